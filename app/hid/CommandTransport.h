@@ -1,0 +1,69 @@
+#pragma once
+
+#include "HidSession.h"
+#include "OneShot.h"
+
+#include <QCoroTask>
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <variant>
+
+namespace t3orb {
+
+class HidDeviceHandle;
+
+// One queued piece of device traffic: a pause, or a request whose reply is read after writing.
+struct QueueEntry {
+    struct Outcome {
+        Report reply;
+        std::exception_ptr error;
+    };
+    std::variant<int /* pause in ms */, CommandList> work;
+    OneShot<Outcome> done;
+};
+
+// The command queue of one address. Only one request is in flight at a time.
+struct CommandQueueWrapper {
+    bool isFlushing = false;
+    std::deque<std::shared_ptr<QueueEntry>> commandQueue;
+};
+
+// Request/reply exchanges with one device. Cheap to make: every transport for an address shares
+// that address's handle and command queue through the session.
+class CommandTransport {
+public:
+    CommandTransport(HidSession &session, QString address);
+
+    QString address;
+
+    std::shared_ptr<HidDeviceHandle> getHID() const { return m_handle; }
+    int getVendorIdId() const;
+    int getProductId() const;
+    CommandQueueWrapper &commandQueueWrapper() const { return *m_queue; }
+
+    // Queues a request; completes with its reply, or the empty report after 500 ms without one.
+    // Fails only when the address is unknown.
+    QCoro::Task<Report> sendDeviceData(CommandList command = {});
+    QCoro::Task<Report> getDeviceData(CommandList command = {}) { return sendDeviceData(std::move(command)); }
+    // Queues a pause between two requests.
+    QCoro::Task<void> timeout(int milliseconds);
+    // Runs the queue until it is empty; does nothing while it already runs.
+    void flushQueue();
+
+    // Writes the list (padded to 64 entries) and reads one reply. A write error is logged and the
+    // read goes on, so it normally ends with the empty report.
+    QCoro::Task<Report> webhid_write_command(CommandList command);
+    QCoro::Task<Report> webhid_read_command();
+    // Writes the list outside the queue and reads nothing; a write error reaches the caller.
+    QCoro::Task<QString> webhid_send_command(CommandList command);
+
+private:
+    QCoro::Task<Report> enqueue(std::variant<int, CommandList> work);
+
+    std::shared_ptr<HidDeviceHandle> m_handle;
+    std::shared_ptr<CommandQueueWrapper> m_queue;
+};
+
+} // namespace t3orb

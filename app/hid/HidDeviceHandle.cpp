@@ -1,0 +1,117 @@
+#include "HidDeviceHandle.h"
+
+#include "ByteRule.h"
+#include "HidLogging.h"
+#include "HidSession.h"
+#include "OneShot.h"
+
+#include <QTimer>
+
+namespace t3orb {
+
+namespace {
+
+QByteArray toBytes(const CommandList &list, std::size_t from) {
+    QByteArray bytes;
+    if (list.size() > from)
+        bytes.reserve(static_cast<qsizetype>(list.size() - from));
+    for (std::size_t i = from; i < list.size(); ++i)
+        bytes.append(static_cast<char>(toReportByte(list[i])));
+    return bytes;
+}
+
+} // namespace
+
+HidDeviceHandle::HidDeviceHandle(HidSession &session, const QString &address)
+    : m_session(&session), m_entry(session.discovery().cacheEntry(address)) {
+    if (!m_entry)
+        return;
+    vendorId = m_entry->vendorId;
+    productId = m_entry->productId;
+    this->address = m_entry->address;
+    interface = m_entry->interface;
+    productName = m_entry->productName;
+    m_inbound = session.inboundReports(address);
+    if (!m_entry->_device->opened())
+        open();
+}
+
+void HidDeviceHandle::open() {
+    if (!m_entry || m_entry->_device->opened() || !m_session)
+        return;
+    m_openError = nullptr;
+    try {
+        m_entry->_device->open();
+    } catch (const std::exception &e) {
+        qCWarning(lcHid) << "opening HID device" << address << "failed:" << e.what();
+        m_openError = std::current_exception();
+        return;
+    }
+    m_session->routeInputReports(m_entry->_device, address);
+}
+
+void HidDeviceHandle::addListeners(HidDevice::InputHandler handler) {
+    if (m_entry)
+        m_entry->_device->setInputReportHandler(std::move(handler));
+}
+
+void HidDeviceHandle::read(InboundReports::Reader reader) {
+    if (!m_inbound)
+        throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
+    m_inbound->read(std::move(reader));
+}
+
+QCoro::Task<Report> HidDeviceHandle::readP() {
+    // The timer lives as long as the read: in the coroutine and in a reader left waiting.
+    struct PendingRead {
+        OneShot<Report> reply;
+        QTimer limit;
+    };
+    auto pending = std::make_shared<PendingRead>();
+    read([pending](const Report &report) { pending->reply.set(report); });
+    if (!pending->reply.isSet()) {
+        pending->limit.setSingleShot(true);
+        pending->limit.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pending->limit, &QTimer::timeout,
+                         [reply = pending->reply] { reply.set(Report{}); });
+        pending->limit.start(ReadTimeoutMs);
+    }
+    Report report = co_await pending->reply;
+    pending->limit.stop();
+    co_return report;
+}
+
+void HidDeviceHandle::fastForwardGlobalBuffer(qint64 time) {
+    if (m_inbound)
+        m_inbound->fastForward(time);
+}
+
+void HidDeviceHandle::throwIfOpenFailed() const {
+    if (m_openError)
+        std::rethrow_exception(m_openError);
+}
+
+void HidDeviceHandle::hid_write(const CommandList &bytes) {
+    if (!m_entry)
+        return;
+    throwIfOpenFailed();
+    const quint8 reportId = bytes.empty() ? 0 : toReportByte(bytes.front());
+    m_entry->_device->sendReport(reportId, toBytes(bytes, 1));
+}
+
+QByteArray HidDeviceHandle::hid_send_feature_report(quint8 reportId, const CommandList &bytes) {
+    if (!m_entry)
+        throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
+    throwIfOpenFailed();
+    m_entry->_device->sendFeatureReport(reportId, toBytes(bytes, 1));
+    return m_entry->_device->receiveFeatureReport(reportId);
+}
+
+QByteArray HidDeviceHandle::hid_get_feature_report(quint8 reportId, const CommandList &) {
+    if (!m_entry)
+        throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
+    throwIfOpenFailed();
+    return m_entry->_device->receiveFeatureReport(reportId);
+}
+
+} // namespace t3orb

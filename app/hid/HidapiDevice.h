@@ -1,0 +1,43 @@
+#pragma once
+
+#include "HidDevice.h"
+
+#include <atomic>
+#include <thread>
+
+struct hid_device_;
+
+namespace t3orb {
+
+// One hidapi interface path. A reader thread blocks in hid_read_timeout while the device is open
+// and posts each input report to the main thread.
+class HidapiDevice : public HidDevice {
+    Q_OBJECT
+public:
+    HidapiDevice(QByteArray path, int vendorId, int productId, QString productName,
+                 QList<HidCollection> collections);
+    ~HidapiDevice() override;
+
+    const QByteArray &path() const { return m_path; }
+
+    bool opened() const override { return m_handle != nullptr; }
+    void open() override;
+    void close() override;
+    void sendReport(quint8 reportId, const QByteArray &data) override;
+    void sendFeatureReport(quint8 reportId, const QByteArray &data) override;
+    QByteArray receiveFeatureReport(quint8 reportId) override;
+
+    // The device went away: stop reading and release the handle.
+    void markRemoved() { close(); }
+
+private:
+    void readLoop();
+    hid_device_ *requireHandle() const;
+
+    QByteArray m_path;
+    hid_device_ *m_handle = nullptr;
+    std::thread m_reader;
+    std::atomic<bool> m_stopReading{false};
+};
+
+} // namespace t3orb

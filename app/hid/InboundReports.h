@@ -1,0 +1,37 @@
+#pragma once
+
+#include "HidTypes.h"
+
+#include <deque>
+#include <functional>
+
+namespace t3orb {
+
+// The input reports of one device address that no request has claimed yet, and the reads that
+// wait for the next one. Shared by every handle of that address for the session's lifetime.
+class InboundReports {
+public:
+    using Reader = std::function<void(const Report &)>;
+
+    struct BufferedReport {
+        qint64 currTime; // arrival, whole milliseconds since the epoch
+        Report message;
+    };
+
+    // An input report of the device: the oldest waiting reader takes it, or it is buffered.
+    void route(const Report &report);
+    // Delivers the next reply: a report of this very millisecond at once, else the next one to
+    // arrive. A reader left over from an earlier timed-out read is dropped first.
+    void read(Reader reader);
+    // Drops every buffered report that arrived before `time`.
+    void fastForward(qint64 time);
+
+    const std::deque<BufferedReport> &buffer() const { return m_buffer; }
+    std::size_t waitingReaderCount() const { return m_waitingReaders.size(); }
+
+private:
+    std::deque<BufferedReport> m_buffer;
+    std::deque<Reader> m_waitingReaders;
+};
+
+} // namespace t3orb

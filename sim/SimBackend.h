@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SimDevice.h"
+
+#include "hid/HidBackend.h"
+
+namespace t3orb::sim {
+
+// A HID layer made of software devices. Devices can be plugged in granted or not (then only the
+// chooser can grant them), unplugged, and the listing itself can be made to fail.
+class SimBackend : public HidBackend {
+    Q_OBJECT
+public:
+    using HidBackend::HidBackend;
+
+    void plug(const std::shared_ptr<SimDevice> &device, bool granted = true);
+    void unplug(const SimDevice *device);
+    bool isGranted(const HidDevice &device) const;
+
+    void setListingFails(bool fails) { m_listingFails = fails; }
+
+    HidDeviceList getDevices() override;
+
+protected:
+    HidDeviceList attachedDevices() override;
+    void grant(const HidDevicePtr &device) override;
+
+private:
+    friend class SimDevice;
+    struct Attached {
+        std::shared_ptr<SimDevice> device;
+        bool granted;
+    };
+    QList<Attached> m_attached;
+    bool m_listingFails = false;
+};
+
+} // namespace t3orb::sim

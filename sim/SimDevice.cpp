@@ -1,0 +1,99 @@
+#include "SimDevice.h"
+
+#include "SimBackend.h"
+
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace t3orb::sim {
+
+SimDevice::SimDevice(Identity identity, Responder responder)
+    : HidDevice(identity.vendorId, identity.productId, identity.productName,
+                identity.collections),
+      m_responder(std::move(responder)) {
+    m_clock.start();
+}
+
+QList<QByteArray> SimDevice::receivedReports() const {
+    QList<QByteArray> reports;
+    for (const Frame &frame : m_frames) {
+        if (frame.direction == Frame::Received)
+            reports.append(frame.data);
+    }
+    return reports;
+}
+
+void SimDevice::open() {
+    if (!m_faults.failOpen.isEmpty())
+        throw HidError(m_faults.failOpen);
+    if (!m_backend)
+        throw HidError(QStringLiteral("the device is not attached"));
+    m_opened = true;
+}
+
+void SimDevice::close() {
+    m_opened = false;
+    clearInputReportHandler();
+}
+
+void SimDevice::logFrame(Frame::Direction direction, quint8 reportId, const QByteArray &data) {
+    m_frames.append({m_clock.elapsed(), direction, reportId, data});
+}
+
+void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
+    if (!m_opened)
+        throw HidError(QStringLiteral("the device is not open"));
+    const int request = ++m_requestCount;
+    if (request == m_faults.unplugBeforeRequest) {
+        if (m_backend)
+            m_backend->unplug(this);
+        throw HidError(QStringLiteral("the device was disconnected"));
+    }
+    logFrame(Frame::Received, reportId, data);
+    if (m_faults.silent || request == m_faults.dropReplyTo || !m_responder)
+        return;
+    QList<Report> replies = m_responder(reportId, data);
+    for (Report &reply : replies) {
+        if (m_faults.garbage) {
+            for (char &byte : reply)
+                byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        } else if (m_faults.wrongEcho && reply.size() > 1) {
+            reply[1] = static_cast<char>(reply[1] + 1);
+        }
+    }
+    deliverLater(std::move(replies));
+}
+
+void SimDevice::pushReport(const Report &report) { deliverLater({report}); }
+
+void SimDevice::deliverLater(QList<Report> reports) {
+    if (reports.isEmpty())
+        return;
+    auto deliver = [this, reports] {
+        for (const Report &report : reports) {
+            if (!m_opened)
+                return; // a closed or unplugged device sends nothing
+            logFrame(Frame::Sent, 0, report);
+            deliverInputReport(report);
+        }
+    };
+    if (m_latencyMs <= 0)
+        QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(m_latencyMs, Qt::PreciseTimer, this, deliver);
+}
+
+void SimDevice::sendFeatureReport(quint8 reportId, const QByteArray &data) {
+    if (!m_opened)
+        throw HidError(QStringLiteral("the device is not open"));
+    logFrame(Frame::Received, reportId, data);
+    m_featureReports.insert(reportId, data);
+}
+
+QByteArray SimDevice::receiveFeatureReport(quint8 reportId) {
+    if (!m_opened)
+        throw HidError(QStringLiteral("the device is not open"));
+    return m_featureReports.value(reportId);
+}
+
+} // namespace t3orb::sim

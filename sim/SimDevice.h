@@ -1,0 +1,90 @@
+#pragma once
+
+#include "hid/HidDevice.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+namespace t3orb::sim {
+
+class SimBackend;
+
+// A software HID device: answers each output report with the reports its responder returns,
+// after a reply latency, and can be told to misbehave the way real devices and cables do.
+class SimDevice : public HidDevice {
+    Q_OBJECT
+public:
+    struct Identity {
+        int vendorId = 0;
+        int productId = 0;
+        QString productName;
+        std::optional<QList<HidCollection>> collections;
+    };
+
+    // From one output report (report id, data bytes) to the input reports it causes.
+    using Responder = std::function<QList<Report>(quint8 reportId, const QByteArray &data)>;
+
+    struct Frame {
+        enum Direction { Received, Sent };
+        qint64 atMs; // since the device was made
+        Direction direction;
+        quint8 reportId; // of a received output report; 0 for what the device sent
+        QByteArray data;
+    };
+
+    // Ways to misbehave. Request numbers count output reports from 1.
+    struct Faults {
+        bool silent = false;          // never answers
+        int dropReplyTo = 0;          // the answer to this request is lost
+        bool garbage = false;         // answers with random bytes
+        bool wrongEcho = false;       // answers with a different command byte (byte 1)
+        int unplugBeforeRequest = 0;  // vanishes when this request is written
+        QString failOpen;             // open() fails with this message
+    };
+
+    explicit SimDevice(Identity identity, Responder responder = {});
+
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+    void setLatencyMs(int ms) { m_latencyMs = ms; }
+    int latencyMs() const { return m_latencyMs; }
+    Faults &faults() { return m_faults; }
+
+    // An unasked input report, delivered after the reply latency like any other.
+    void pushReport(const Report &report);
+
+    const QList<Frame> &frames() const { return m_frames; }
+    // The output reports received so far, as data bytes.
+    QList<QByteArray> receivedReports() const;
+    int requestCount() const { return m_requestCount; }
+    void clearFrames() { m_frames.clear(); }
+
+    // Feature reports are kept per report id and read back as they were last sent.
+    QByteArray featureReport(quint8 reportId) const { return m_featureReports.value(reportId); }
+
+    bool opened() const override { return m_opened; }
+    void open() override;
+    void close() override;
+    void sendReport(quint8 reportId, const QByteArray &data) override;
+    void sendFeatureReport(quint8 reportId, const QByteArray &data) override;
+    QByteArray receiveFeatureReport(quint8 reportId) override;
+
+private:
+    friend class SimBackend;
+    void deliverLater(QList<Report> reports);
+    void logFrame(Frame::Direction direction, quint8 reportId, const QByteArray &data);
+
+    Responder m_responder;
+    int m_latencyMs = 1;
+    Faults m_faults;
+    bool m_opened = false;
+    int m_requestCount = 0;
+    QList<Frame> m_frames;
+    QHash<quint8, QByteArray> m_featureReports;
+    QElapsedTimer m_clock;
+    QPointer<SimBackend> m_backend;
+};
+
+} // namespace t3orb::sim
