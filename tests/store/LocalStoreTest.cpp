@@ -1,0 +1,144 @@
+#include "store/LocalStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using t3orb::LocalStore;
+
+namespace {
+
+class LocalStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("data/local-store.sqlite"));
+
+    std::unique_ptr<LocalStore> open() { return std::make_unique<LocalStore>(path); }
+
+    QStringList damagedCopies() const {
+        return QDir(QFileInfo(path).absolutePath())
+            .entryList({QStringLiteral("local-store.sqlite.damaged-*")}, QDir::Files);
+    }
+};
+
+TEST_F(LocalStoreTest, ValuesSurviveARestartExactlyAsText) {
+    const QList<QPair<QString, QString>> values{
+        {"lang", "zh_CN"},
+        {"store_language", "\"en_US\""},
+        {"zv_mouse_profiles_20251124094022", R"([{"name":"配置 1","active":true}])"},
+        {"empty", ""},
+        {"'; DROP TABLE local_store; --", "x' OR '1'='1"},
+        {"mouse_color", QString(100000, u'é')},
+    };
+    {
+        auto store = open();
+        EXPECT_TRUE(store->openProblem().isEmpty());
+        for (const auto &[key, value] : values)
+            ASSERT_TRUE(store->setValue(key, value));
+        store->setValue(QStringLiteral("gone"), QStringLiteral("soon"));
+        ASSERT_TRUE(store->remove(QStringLiteral("gone")));
+    }
+    auto store = open();
+    for (const auto &[key, value] : values)
+        EXPECT_EQ(store->value(key), value) << key.toStdString();
+    EXPECT_FALSE(store->contains(QStringLiteral("gone")));
+    EXPECT_EQ(store->value(QStringLiteral("never written")), std::nullopt);
+}
+
+TEST_F(LocalStoreTest, AWriteIsOnDiskBeforeTheCallReturns) {
+    auto writer = open();
+    writer->setValue(QStringLiteral("language"), QStringLiteral("en_US"));
+    // A second connection sees the write while the first is still open: it was committed.
+    LocalStore reader(path);
+    EXPECT_EQ(reader.value(QStringLiteral("language")), QStringLiteral("en_US"));
+}
+
+TEST_F(LocalStoreTest, AnUnchangedValueDoesNotTouchTheDisk) {
+    auto store = open();
+    store->setValue(QStringLiteral("lang"), QStringLiteral("zh_CN"));
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const qint64 walSize = QFileInfo(wal.filePath()).size();
+    ASSERT_GT(walSize, 0);
+
+    store->setValue(QStringLiteral("lang"), QStringLiteral("zh_CN"));
+    EXPECT_EQ(QFileInfo(wal.filePath()).size(), walSize);
+
+    store->setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
+    EXPECT_GT(QFileInfo(wal.filePath()).size(), walSize);
+}
+
+TEST_F(LocalStoreTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
+    struct Damage {
+        const char *name;
+        std::function<void(const QString &)> apply;
+    };
+    const QList<Damage> damages{
+        {"not a database",
+         [](const QString &file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         }},
+        {"pages overwritten",
+         [](const QString &file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 4096);
+             f.seek(4096); // leave the header, wreck the table's pages
+             f.write(QByteArray(f.size() - 4096, '\x5a'));
+         }},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        {
+            auto store = open();
+            for (int i = 0; i < 200; ++i)
+                store->setValue(QStringLiteral("macro_%1").arg(i), QString(50, u'm'));
+        }
+        // Fold the WAL into the main file, so the damage hits the data.
+        { LocalStore checkpoint(path); }
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        damage.apply(path);
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray damagedBytes = original.readAll();
+        original.close();
+
+        auto store = open();
+        EXPECT_FALSE(store->openProblem().isEmpty());
+        EXPECT_TRUE(store->persistent());
+        ASSERT_EQ(damagedCopies().size(), 1);
+        QFile kept(store->damagedFileKeptAt());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damagedBytes);
+
+        EXPECT_FALSE(store->contains(QStringLiteral("macro_1")));
+        store->setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
+        store.reset();
+        auto reopened = open();
+        EXPECT_TRUE(reopened->openProblem().isEmpty());
+        EXPECT_EQ(reopened->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+    }
+}
+
+TEST_F(LocalStoreTest, WithNoUsableFolderItWorksInMemoryAndSaysSo) {
+    // The data folder's place is taken by a file: nothing can be created there.
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto store = open();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_FALSE(store->openProblem().isEmpty());
+    EXPECT_TRUE(store->setValue(QStringLiteral("lang"), QStringLiteral("en_US")));
+    EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+}
+
+} // namespace
