@@ -152,7 +152,8 @@ QString keyValueOf(int qtKey, Qt::KeyboardModifiers modifiers, QStringView text)
     // No usable text (a Ctrl combination, or a synthetic event): the character the Qt key names,
     // in lower case unless Shift is held, as the key would have typed it.
     if (qtKey > 0 && qtKey < firstSpecialQtKey) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&qtKey), 1);
+        const char32_t codePoint = static_cast<char32_t>(qtKey);
+        const QString character = QString::fromUcs4(&codePoint, 1);
         return modifiers.testFlag(Qt::ShiftModifier) ? character : character.toLower();
     }
     return QStringLiteral("Unidentified");
