@@ -1,0 +1,96 @@
+#pragma once
+
+#include "SimDevice.h"
+
+#include <QString>
+
+#include <array>
+
+namespace t3orb::sim {
+
+// The mouse's firmware on its vendor interface, written from the device's side: it keeps its
+// settings, button table and macro memory as bytes, answers every command, and sends the
+// reports a real mouse sends on its own when told to. Independent of the program's protocol
+// code, so each checks the other.
+class VirtualMouse : public SimDevice {
+    Q_OBJECT
+public:
+    enum class Link { Cable, Receiver };
+
+    static constexpr int ProductId = 0x2255;
+    static constexpr int CableVendorId = 0xA8A4;
+    static constexpr int ReceiverVendorId = 0xA8A5;
+    static constexpr int ButtonCount = 8;
+    static constexpr int MacroBankSize = 2048;
+    static constexpr int MacroBanks = 2;
+
+    explicit VirtualMouse(Link link = Link::Cable);
+
+    // One decoded macro event as the mouse will play it.
+    struct MacroEvent {
+        int kind = 0;      // 1 modifier, 2 key or pause, 3 mouse button, 6 pointer move
+        bool press = false;
+        bool last = false;
+        int code = 0;      // usage, modifier bit, button mask; 0 for a pause
+        int delay = 0;     // ms after the event
+        int dx = 0, dy = 0; // pointer move, signed
+        bool operator==(const MacroEvent &) const = default;
+    };
+
+    struct State {
+        // Settings payload as the 0x0F write carries it, data offsets 8..63.
+        QByteArray config = QByteArray(56, 0);
+        // Four bytes per button: type, code1, code2, code3.
+        QByteArray buttons = QByteArray(4 * ButtonCount, 0);
+        // Macro memory in use, and what the data blocks wrote since the last commit.
+        QByteArray macroMemory = QByteArray(MacroBankSize * MacroBanks, 0);
+        QByteArray macroStaging = QByteArray(MacroBankSize * MacroBanks, 0);
+        int lightingEffect = 0;
+        int battery = 100;
+        bool charging = false;
+        QString deviceId = QStringLiteral("20251124094022"); // empty: no id yet
+        QString firmwareVersion = QStringLiteral("105");      // three digits
+        QString receiverVersion = QStringLiteral("RX-1.0.2");
+        bool online = true;
+        int mouseStatus = 0;
+    };
+
+    State &state() { return m_state; }
+    const State &state() const { return m_state; }
+
+    // Settings in the mouse's own terms (DPI level and rate code from 1).
+    int dpiLevel() const;      // 1-based
+    int dpiCount() const;
+    int reportRateCode() const; // 1-based
+    int dpiValue(int level) const; // level from 1
+
+    // What the last macro data blocks did: rejected blocks are not written.
+    int rejectedBlocks() const { return m_rejectedBlocks; }
+    int commits() const { return m_commits; }
+    // The events of macro slot m in the memory in use, as the mouse would play them.
+    QList<MacroEvent> macroEvents(int slot, int bank = 0) const;
+
+    // Reports the mouse sends unasked.
+    void pressDpiButton();   // moves to the next DPI level and sends the status report
+    void sendBattery();
+    void sendOnline();
+    void sendPairing();
+
+    // The whole state as JSON; loading keeps what the file does not mention.
+    QByteArray saveState() const;
+    bool loadState(const QByteArray &json, QString *error = nullptr);
+
+    // Factory defaults: the settings and buttons the mouse ships with.
+    static State factoryState();
+
+private:
+    QList<Report> answer(quint8 reportId, const QByteArray &data);
+    Report reply(quint8 command) const;
+    Report statusReport() const;
+
+    State m_state = factoryState();
+    int m_rejectedBlocks = 0;
+    int m_commits = 0;
+};
+
+} // namespace t3orb::sim
