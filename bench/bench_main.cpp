@@ -2,7 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 int main(int argc, char **argv) {
+    // The virtual mouse answers through event-loop timers. Its reply latency should be what it
+    // is told, not stretched by timer slack or the glib loop rounding waits up to whole
+    // milliseconds; a real mouse's latency does not depend on this process's timers.
+#ifdef Q_OS_LINUX
+    prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
