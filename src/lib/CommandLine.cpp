@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#include "HostIdentity.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace t3orb::host {
+
+CommandLine parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(ProductName + QStringLiteral(" configuration utility"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Attach a virtual mouse, to try the program without hardware."));
+    const QCommandLineOption firmwareBase(
+        QStringLiteral("firmware-base"),
+        QStringLiteral("Load firmware images from URL (http, https or file) instead of the "
+                       "program's folder."),
+        QStringLiteral("URL"));
+    parser.addOptions({help, version, simulate, firmwareBase});
+
+    CommandLine result;
+    const auto leave = [&](int code, const QString &message) {
+        result.exitNow = true;
+        result.exitCode = code;
+        result.message = message;
+        return result;
+    };
+    // Without an application object the parser cannot name the program itself.
+    QString helpText = parser.helpText();
+    if (!arguments.isEmpty())
+        helpText.replace(QStringLiteral("<executable_name>"), QFileInfo(arguments[0]).fileName());
+    if (!parser.parse(arguments))
+        return leave(2, parser.errorText() + QStringLiteral("\n\n") + helpText);
+    if (parser.isSet(help))
+        return leave(0, helpText);
+    if (parser.isSet(version))
+        return leave(0, ProductName + u' ' + ProductVersion + u'\n');
+    result.simulate = parser.isSet(simulate);
+    if (parser.isSet(firmwareBase)) {
+        const QString text = parser.value(firmwareBase);
+        const QUrl url(text, QUrl::StrictMode);
+        const QString scheme = url.scheme();
+        if (!url.isValid() || (scheme != u"http" && scheme != u"https" && scheme != u"file"))
+            return leave(2, QStringLiteral("--firmware-base needs an http, https or file URL, "
+                                           "not \"%1\".\n")
+                                .arg(text));
+        result.firmwareBase = url;
+    }
+    return result;
+}
+
+} // namespace t3orb::host

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace t3orb::host {
+
+// The notification-area icon: the way back to a hidden window and the only way to quit. Its
+// menu holds one item, "quit", whose text follows the program's language.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(const QString &iconFile = QStringLiteral(":/icons/favicon.png"),
+                      QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    void show() { m_tray.show(); }
+
+    // update_tray_language: builds a new one-item menu with the text for `lang` and puts it in
+    // place of the old one.
+    void updateTrayLanguage(const QString &lang);
+
+    QSystemTrayIcon &trayIcon() { return m_tray; }
+    QMenu *menu() const { return m_menu.get(); }
+    QAction *quitAction() const;
+
+signals:
+    void quitRequested();
+    // A left click: the window comes back.
+    void restoreRequested();
+
+private:
+    std::unique_ptr<QMenu> buildMenu(const QString &quitText);
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QSystemTrayIcon m_tray;
+    std::unique_ptr<QMenu> m_menu;
+};
+
+} // namespace t3orb::host

@@ -1,0 +1,129 @@
+// The host: one copy per user, the main window, the tray icon, and the services the screens use,
+// all owned here and passed down.
+
+#include "lib/CommandLine.h"
+#include "lib/ContextMenuBlocker.h"
+#include "lib/HostIdentity.h"
+#include "lib/HostLogging.h"
+#include "lib/MainWindow.h"
+#include "lib/SingleInstance.h"
+#include "lib/TrayIcon.h"
+
+#include "hid/HidBackend.h"
+#include "hid/HidSession.h"
+#include "hid/HidapiBackend.h"
+#include "i18n/StartupLanguage.h"
+#include "i18n/Translator.h"
+#include "sim/SimBackend.h"
+#include "sim/Simulation.h"
+#include "store/LocalStore.h"
+#include "widgets/Theme.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <memory>
+
+using namespace t3orb;
+
+namespace {
+
+QStringList argumentList(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+std::unique_ptr<HidBackend> makeBackend(bool simulate) {
+    if (!simulate)
+        return std::make_unique<HidapiBackend>();
+    auto backend = std::make_unique<sim::SimBackend>();
+    sim::attachSimulatedMice(*backend);
+    return backend;
+}
+
+void tellOnce(QWidget *window, const QString &problem) {
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, host::ProductName, problem, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication::setOrganizationName(host::OrganizationName);
+    QCoreApplication::setApplicationName(host::ApplicationName);
+    QCoreApplication::setApplicationVersion(host::ProductVersion);
+
+    const host::CommandLine options = host::parseCommandLine(argumentList(argc, argv));
+    if (options.exitNow) {
+        std::fputs(options.message.toLocal8Bit().constData(), options.exitCode ? stderr : stdout);
+        return options.exitCode;
+    }
+
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(host::ProductName);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/favicon.png")));
+    // Only the tray's quit item (or closing the window where there is no tray) ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    host::SingleInstance instance(host::ApplicationId);
+    if (!instance.tryBecomePrimary()) {
+        if (!instance.handOver(QDir::currentPath(), app.arguments()))
+            qCWarning(lcHost) << "another copy is running but did not answer";
+        return 0;
+    }
+
+    host::ContextMenuBlocker contextMenuBlocker;
+    app.installEventFilter(&contextMenuBlocker);
+
+    LocalStore store(LocalStore::defaultPath());
+    theme::applyDarkTheme(app);
+    guessStartupLanguage(store, QLocale::system().bcp47Name());
+
+    const std::unique_ptr<HidBackend> backend = makeBackend(options.simulate);
+    HidSession session(*backend);
+
+    host::MainWindow window([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    host::TrayIcon tray;
+    QObject::connect(&tray, &host::TrayIcon::quitRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&window, &host::MainWindow::quitRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&tray, &host::TrayIcon::restoreRequested, &window,
+                     &host::MainWindow::restoreFromTray);
+    QObject::connect(&instance, &host::SingleInstance::launchedAgain, &window,
+                     [&window](const QString &workingDirectory, const QStringList &arguments) {
+                         qCInfo(lcHost).noquote() << "launched again from" << workingDirectory
+                                                  << "with" << arguments.join(u' ');
+                         window.bringForward();
+                     });
+    QObject::connect(&window, &host::MainWindow::firstPainted, &window, [] {
+        // Read by bench/startup (QT_LOGGING_RULES="t3orb.host.debug=true").
+        qCDebug(lcHost) << "first paint at" << QDateTime::currentMSecsSinceEpoch();
+    });
+    tray.show();
+
+    Translator translator(store);
+    QObject::connect(&translator, &Translator::languageChanged, &tray,
+                     &host::TrayIcon::updateTrayLanguage);
+    translator.applyInitialLanguage();
+
+    // Kept for the screens that draw the mouse in its colour.
+    [[maybe_unused]] const QString mouseColor =
+        store.value(QStringLiteral("mouse_color")).value_or(QStringLiteral("white"));
+    [[maybe_unused]] const QUrl firmwareBase = options.firmwareBase;
+
+    window.showCentred();
+    if (!store.openProblem().isEmpty())
+        tellOnce(&window, store.openProblem());
+
+    return app.exec();
+}

@@ -1,0 +1,74 @@
+#include "support/EventLoop.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real program, run in a home of its own so it meets neither the user's copy nor their
+// settings.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QTemporaryDir &home) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"HOME", "TMPDIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            env.insert(QString::fromLatin1(variable), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("t3orb.host.debug=true"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~ProgramRun() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    void start(const QStringList &arguments, const QString &workingDirectory = {}) {
+        m_process.setWorkingDirectory(workingDirectory);
+        m_process.start(QStringLiteral(T3ORB_EXECUTABLE), arguments);
+    }
+    bool waitForOutput(const QString &text) {
+        return t3orb::test::spinUntil(
+            [&] {
+                m_output += m_process.readAll();
+                return m_output.contains(text.toUtf8());
+            },
+            15000);
+    }
+    QProcess &process() { return m_process; }
+    QString output() {
+        m_output += m_process.readAll();
+        return QString::fromUtf8(m_output);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+TEST(SingleInstanceTest, ASecondLaunchHandsOverAndEndsWithCodeZero) {
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    ProgramRun first(home);
+    first.start({QStringLiteral("--simulate")});
+    ASSERT_TRUE(first.waitForOutput(QStringLiteral("listening for later launches")))
+        << first.output().toStdString();
+
+    ProgramRun second(home);
+    second.start({QStringLiteral("--simulate"), QStringLiteral("some file.txt")}, elsewhere.path());
+    ASSERT_TRUE(t3orb::test::spinUntil(
+        [&] { return second.process().state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0) << second.output().toStdString();
+
+    EXPECT_TRUE(first.waitForOutput(QStringLiteral("launched again from ") + elsewhere.path()))
+        << first.output().toStdString();
+    EXPECT_TRUE(first.output().contains(QStringLiteral("--simulate some file.txt")));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+} // namespace

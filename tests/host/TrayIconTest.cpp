@@ -1,0 +1,98 @@
+#include "lib/TrayIcon.h"
+#include "lib/TrayLanguage.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace t3orb::host;
+
+TEST(TrayLanguageTest, EveryCodeGivesItsQuitText) {
+    const QList<QPair<QStringList, QString>> table{
+        {{"en", "en_US"}, "Quit"},
+        {{"fr", "fr_FR", "fr_CA", "fr_BE"}, "Quitter"},
+        {{"ja", "ja_JP"}, "終了"},
+        {{"ko", "ko_KR"}, "종료"},
+        {{"pl", "pl_PL"}, "Zakończ"},
+        {{"ru", "ru_RU"}, "Выйти"},
+        {{"it", "it_IT"}, "Esci"},
+        {{"pt", "pt_PT", "pt_BR"}, "Sair"},
+        {{"es", "es_ES", "es_MX"}, "Salir"},
+        {{"de", "de_DE"}, "Beenden"},
+        {{"zh", "zh_CN", "zh-Hans"}, "退出"},
+        {{"zh_TW", "zh_HK", "zh-Hant"}, "離開"},
+        {{"nl", "nl_NL"}, "Afsluiten"},
+        {{"sv", "sv_SE"}, "Avsluta"},
+        {{"da", "da_DK"}, "Afslut"},
+        {{"fi", "fi_FI"}, "Lopeta"},
+        {{"no", "nb_NO", "nn_NO"}, "Avslutt"},
+        {{"cs", "cs_CZ"}, "Ukončit"},
+        {{"el", "el_GR"}, "Έξοδος"},
+        {{"uk", "uk_UA"}, "Вийти"},
+        {{"tr", "tr_TR"}, "Çıkış"},
+        {{"ar", "ar_SA"}, "الخروج"},
+        {{"ro", "ro_RO"}, "Ieșire"},
+        {{"fl", "fil", "fl_PH", "fil_PH"}, "Lumabas"},
+        {{"id", "id_ID", "ms", "ms_MY"}, "Keluar"},
+        {{"th", "th_TH"}, "ออก"},
+        {{"vi", "vi_VN"}, "Thoát"},
+        // No row of their own, or not an exact match: the default.
+        {{"", "hi_IN", "my_MM", "EN", "en_us", "en-US", " en", "zh-TW", "fr_CH", "english"},
+         "退出"},
+    };
+    for (const auto &[codes, text] : table)
+        for (const QString &code : codes)
+            EXPECT_EQ(trayQuitText(code), text) << '"' << code.toStdString() << '"';
+}
+
+TEST(TrayIconTest, StartsWithOneChineseQuitItemAndReplacesTheMenuOnALanguage) {
+    TrayIcon tray;
+    EXPECT_EQ(tray.trayIcon().toolTip(), QStringLiteral("FERRONIX T3ORB"));
+    EXPECT_FALSE(tray.trayIcon().icon().isNull());
+    QMenu *first = tray.menu();
+    ASSERT_EQ(first->actions().size(), 1);
+    QAction *quit = tray.quitAction();
+    EXPECT_EQ(quit->objectName(), QStringLiteral("quit"));
+    EXPECT_EQ(quit->text(), QStringLiteral("退出"));
+    EXPECT_TRUE(quit->isEnabled());
+    EXPECT_TRUE(quit->shortcut().isEmpty());
+    EXPECT_EQ(tray.trayIcon().contextMenu(), first);
+
+    tray.updateTrayLanguage(QStringLiteral("en_US"));
+    EXPECT_NE(tray.menu(), first);
+    EXPECT_EQ(tray.trayIcon().contextMenu(), tray.menu());
+    ASSERT_EQ(tray.menu()->actions().size(), 1);
+    EXPECT_EQ(tray.quitAction()->text(), QStringLiteral("Quit"));
+
+    // The new menu's item still quits.
+    QSignalSpy quitRequested(&tray, &TrayIcon::quitRequested);
+    tray.quitAction()->trigger();
+    EXPECT_EQ(quitRequested.size(), 1);
+}
+
+TEST(TrayIconTest, OnlyALeftClickBringsTheWindowBack) {
+    TrayIcon tray;
+    QSignalSpy restore(&tray, &TrayIcon::restoreRequested);
+    for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
+                              QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown})
+        emit tray.trayIcon().activated(reason);
+    EXPECT_EQ(restore.size(), 0);
+    emit tray.trayIcon().activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(restore.size(), 1);
+    tray.menu()->hide();
+}
+
+TEST(TrayIconTest, APictureThatDoesNotDecodeIsReportedAndTheIconStillWorks) {
+    testing::internal::CaptureStderr();
+    TrayIcon broken(QStringLiteral(":/no/such/picture.png"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "⚠️ 无法加载图标 icons/favicon.png\n");
+    EXPECT_TRUE(broken.trayIcon().icon().isNull());
+    EXPECT_EQ(broken.quitAction()->text(), QStringLiteral("退出"));
+
+    testing::internal::CaptureStderr();
+    TrayIcon good;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -1,0 +1,13 @@
+// Widgets need a QApplication, which the shared test main (a QCoreApplication) does not make.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    // Widget tests run offscreen, also when the build lists them (where nothing sets it).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
