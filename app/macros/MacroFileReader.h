@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace t3orb {
+
+// The records a macro file offers for import, in the order they are to be tried.
+struct MacroCandidates {
+    enum class Kind {
+        NotAMacroFile, // neither ".zip" nor ".json": nothing is done with it
+        Unreadable,    // no archive, no UTF-8 JSON, or past a size limit
+        Read,
+    };
+    Kind kind = Kind::Unreadable;
+    std::vector<nlohmann::ordered_json> records;
+};
+
+// Reads a chosen file, told apart by the ending of its name (any case). An archive offers the
+// files its "manifest.json" lists, in that order, then its other ".json" entries in archive
+// order; an entry that cannot be read or parsed is skipped. A JSON document offers the elements
+// of an array, or else itself.
+MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &fileName);
+
+// Nothing unless `bytes` is UTF-8 text holding one JSON value.
+std::optional<nlohmann::ordered_json> parseUtf8Json(const QByteArray &bytes);
+
+} // namespace t3orb

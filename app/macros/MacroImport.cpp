@@ -1,0 +1,90 @@
+#include "MacroImport.h"
+
+#include "MacroFileReader.h"
+#include "MacroJson.h"
+#include "MacroRules.h"
+#include "MacroStore.h"
+#include "MacrosLogging.h"
+
+#include <algorithm>
+
+namespace t3orb {
+
+namespace {
+
+bool nameTaken(const MacroList &macros, const QString &name) {
+    return std::any_of(macros.begin(), macros.end(),
+                       [&](const Macro &macro) { return macro.name == name; });
+}
+
+QString freeName(const MacroList &macros, const QString &recordName) {
+    const QString trimmed = recordName.trimmed();
+    const QString base = trimmed.isEmpty() ? QStringLiteral("macro") : trimmed;
+    QString name = base;
+    for (int n = 1; nameTaken(macros, name); ++n)
+        name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    return name;
+}
+
+std::optional<Macro> validRecord(const nlohmann::ordered_json &record) {
+    auto macro = macroFromJson(record);
+    if (!macro || !std::all_of(macro->actions.begin(), macro->actions.end(), isSplittableMove))
+        return std::nullopt;
+    return macro;
+}
+
+} // namespace
+
+MacroImportResult importMacroRecords(const MacroList &current,
+                                     const std::vector<nlohmann::ordered_json> &records,
+                                     const std::function<QString()> &newId) {
+    MacroImportResult result{current, 0, false};
+    for (const nlohmann::ordered_json &record : records) {
+        auto macro = validRecord(record);
+        if (!macro) {
+            qCInfo(lcMacros) << "skipped an invalid macro record in an import";
+            continue;
+        }
+        if (userMacroCount(result.macros) >= MACRO_LIMIT) {
+            result.limitReached = true;
+            break;
+        }
+        Macro imported;
+        imported.name = freeName(result.macros, macro->name);
+        imported.type = macro->type;
+        for (const MacroAction &action : macro->actions) {
+            if (action.type == MacroAction::Move)
+                imported.actions.append(newId ? splitMove(action, newId) : splitMove(action));
+            else
+                imported.actions.append(action);
+        }
+        imported.active = false;
+        result.macros.append(std::move(imported));
+        ++result.importedCount;
+    }
+    return result;
+}
+
+MacroImportOutcome readMacroImport(const MacroList &current, const QByteArray &bytes,
+                                   const QString &fileName) {
+    using Status = MacroImportOutcome::Status;
+    const MacroCandidates candidates = readMacroCandidates(bytes, fileName);
+    if (candidates.kind == MacroCandidates::Kind::NotAMacroFile)
+        return {Status::NotAMacroFile, {}, 0, false};
+    if (candidates.kind != MacroCandidates::Kind::Read || candidates.records.empty())
+        return {Status::ParsingFailure, {}, 0, false};
+    MacroImportResult result = importMacroRecords(current, candidates.records);
+    if (result.importedCount == 0)
+        return {Status::ParsingFailure, {}, 0, result.limitReached};
+    return {Status::Imported, std::move(result.macros), result.importedCount, result.limitReached};
+}
+
+MacroImportOutcome importMacroFile(MacroStore &store, const QByteArray &bytes,
+                                   const QString &fileName) {
+    MacroImportOutcome outcome = readMacroImport(store.macroList(), bytes, fileName);
+    if (outcome.status == MacroImportOutcome::Status::Imported)
+        store.setMacroList(outcome.macros);
+    return outcome;
+}
+
+} // namespace t3orb

@@ -1,0 +1,3 @@
+#include "MacrosLogging.h"
+
+Q_LOGGING_CATEGORY(lcMacros, "t3orb.macros")
