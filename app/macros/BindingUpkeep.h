@@ -22,6 +22,7 @@ struct DefaultAssignments {
     // The text of a translation key: the five mouse buttons get their translated names.
     std::function<QString(const QString &key)> buttonName;
 
+    // Names come from `translator` when asked, so it must outlive the result.
     static DefaultAssignments from(const DefaultsRecord &defaults, Translator &translator);
     // Nothing when the layout has no record for the button.
     std::optional<MouseKey> forButton(const MouseKey &key) const;
