@@ -1,0 +1,3 @@
+#include "ProfilesLogging.h"
+
+Q_LOGGING_CATEGORY(lcProfiles, "t3orb.profiles")
