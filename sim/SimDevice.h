@@ -48,6 +48,7 @@ public:
     explicit SimDevice(Identity identity, Responder responder = {});
 
     void setResponder(Responder responder) { m_responder = std::move(responder); }
+    const Responder &responder() const { return m_responder; }
     void setLatencyMs(int ms) { m_latencyMs = ms; }
     int latencyMs() const { return m_latencyMs; }
     Faults &faults() { return m_faults; }

@@ -1,0 +1,3 @@
+#include "ContextLogging.h"
+
+Q_LOGGING_CATEGORY(lcContext, "t3orb.context")

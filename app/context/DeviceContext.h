@@ -1,0 +1,194 @@
+#pragma once
+
+#include "protocol/Macro.h"
+#include "protocol/MouseConfig.h"
+#include "protocol/MouseKey.h"
+#include "protocol/MouseProtocol.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace t3orb {
+
+class HidSession;
+class LocalStore;
+class MacroStore;
+class Navigation;
+class ProfileStore;
+class Translator;
+struct DefaultsRecord;
+
+using JsonDocument = std::shared_ptr<const nlohmann::ordered_json>;
+using DeviceOnlineMap = QHash<QString, bool>;
+
+// The one store of device and program state that every screen reads and changes. It opens the
+// chosen mouse, runs the connect sequence, follows what the mouse reports on its own, owns the
+// profile and macro stores, and offers the button resets and the factory reset. Every field has
+// a change signal, so a screen shows a change at once.
+class DeviceContext : public QObject {
+    Q_OBJECT
+public:
+    DeviceContext(HidSession &hid, LocalStore &store, Translator &translator,
+                  Navigation &navigation, QObject *parent = nullptr);
+    ~DeviceContext() override;
+
+    bool deviceStatus() const { return m_deviceStatus; }
+    void setDeviceStatus(bool value);
+    const QString &deviceName() const { return m_deviceName; }
+    void setDeviceName(const QString &value);
+    const QString &deviceId() const { return m_deviceId; }
+    void setDeviceId(const QString &value);
+    const QString &deviceVersion() const { return m_deviceVersion; }
+    void setDeviceVersion(const QString &value);
+    const QString &dongleVersion() const { return m_dongleVersion; }
+    void setDongleVersion(const QString &value);
+    const QString &connectMode() const { return m_connectMode; }
+    const QString &currentTab() const { return m_currentTab; }
+    void setCurrentTab(const QString &value);
+    int selKeyIndex() const { return m_selKeyIndex; }
+    void setSelKeyIndex(int value);
+    const JsonDocument &mouseLayout() const { return m_mouseLayout; }
+    void setMouseLayout(const JsonDocument &value);
+    const MouseKeyList &mouseKeys() const { return m_mouseKeys; }
+    void setMouseKeys(const MouseKeyList &value);
+    const std::shared_ptr<const DefaultsRecord> &mouseConfig() const { return m_mouseConfig; }
+    const std::optional<MouseConfig> &mouseConfigInfo() const { return m_mouseConfigInfo; }
+    void setMouseConfigInfo(const std::optional<MouseConfig> &value);
+    const JsonDocument &mouseDPIInfo() const { return m_mouseDPIInfo; }
+    void setMouseDPIInfo(const JsonDocument &value);
+    const JsonDocument &mouseDPIGroups() const { return m_mouseDPIGroups; }
+    void setMouseDPIGroups(const JsonDocument &value);
+    bool dpiSyncData() const { return m_dpiSyncData; }
+    void setDpiSyncData(bool value);
+    int mouseDpi() const { return m_mouseDpi; }
+    void setMouseDpi(int value);
+    int mouseReportRate() const { return m_mouseReportRate; }
+    void setMouseReportRate(int value);
+    int battery() const { return m_battery; }
+    int chargeFlag() const { return m_chargeFlag; }
+    int profileIndex() const { return m_profileIndex; }
+    void setProfileIndex(int value);
+    const QString &mouseColor() const { return m_mouseColor; }
+    void setMouseColor(const QString &value);
+    bool hasMacroType4() const { return m_hasMacroType4; }
+    void setHasMacroType4(bool value);
+    const DeviceOnlineMap &deviceOnlineMap() const { return m_deviceOnlineMap; }
+    void setDeviceOnlineMap(const DeviceOnlineMap &value);
+    bool showOfflineOverlay() const { return m_showOfflineOverlay; }
+    void setShowOfflineOverlay(bool value);
+    bool matchMode() const { return m_matchMode; }
+    void setMatchMode(bool value);
+
+    // The open mouse, or none; set together with deviceStatus.
+    const std::shared_ptr<MouseProtocol> &connectedMouse() const { return m_connectedMouse; }
+
+    QString t(const QString &key) const;
+    ProfileStore &profile() { return *m_profile; }
+    MacroStore &macro() { return *m_macro; }
+    LocalStore &localStore() { return m_store; }
+
+    // --- operations ---
+    QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
+    void disconnectMouse();
+    QCoro::Task<void> initAllMouseData(std::shared_ptr<MouseProtocol> mouse, QString deviceId);
+    void loadCustomProfile(const nlohmann::ordered_json &profile);
+    QCoro::Task<void> resetSingleKey(std::shared_ptr<MouseProtocol> mouse, int index);
+    QCoro::Task<void> resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse);
+    QCoro::Task<void> restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse);
+    void updateDeviceOnlineByAddress(const QString &address, bool online);
+
+    // Whether the online watch runs; off in this build, tests switch it on.
+    bool onlineWatchEnabled = build::ENABLE_2_4G_ONLINE_STATUS;
+    // The pause at the end of the connect sequence, before the lasting listeners.
+    static constexpr int ConnectSettleMs = 100;
+
+signals:
+    void deviceStatusChanged();
+    void deviceNameChanged();
+    void deviceIdChanged();
+    void deviceVersionChanged();
+    void dongleVersionChanged();
+    void connectModeChanged();
+    void currentTabChanged();
+    void selKeyIndexChanged();
+    void mouseLayoutChanged();
+    void mouseKeysChanged();
+    void mouseConfigChanged();
+    void mouseConfigInfoChanged();
+    void mouseDPIInfoChanged();
+    void mouseDPIGroupsChanged();
+    void dpiSyncDataChanged();
+    void mouseDpiChanged();
+    void mouseReportRateChanged();
+    void batteryChanged();
+    void chargeFlagChanged();
+    void profileIndexChanged();
+    void mouseColorChanged();
+    void hasMacroType4Changed();
+    void deviceOnlineMapChanged();
+    void showOfflineOverlayChanged();
+    void matchModeChanged();
+    void connectedMouseChanged();
+
+private:
+    void setConnectMode(const QString &value);
+    void setMouseConfig(const std::shared_ptr<const DefaultsRecord> &value);
+    void setBattery(int value);
+    void setChargeFlag(int value);
+    void setConnectedMouse(std::shared_ptr<MouseProtocol> mouse);
+    // The mouse to open among the granted ones, by the product-name rules; none when no match.
+    QCoro::Task<std::shared_ptr<MouseProtocol>> chooseMouse(QList<HidFilter> filters,
+                                                           QString productName);
+    void applyDefaults(const DefaultsRecord &defaults);
+    void storeKeysInProfile(const MouseKeyList &keys);
+    void storeConfigInProfile(const MouseConfig &config);
+    void followActiveProfile();
+    int activeProfileOr(int fallback) const;
+    void renameFireKeyMacros();
+    void restartOnlineWatch();
+
+    HidSession &m_hid;
+    LocalStore &m_store;
+    Translator &m_translator;
+    Navigation &m_navigation;
+    std::unique_ptr<ProfileStore> m_profile;
+    std::unique_ptr<MacroStore> m_macro;
+    std::shared_ptr<MouseProtocol> m_connectedMouse;
+    quint64 m_onlineWatchListener = 0;
+    std::weak_ptr<MouseProtocol> m_onlineWatchMouse;
+    std::shared_ptr<bool> m_onlineWatchAlive;
+
+    bool m_deviceStatus{false};
+    QString m_deviceName;
+    QString m_deviceId;
+    QString m_deviceVersion{QStringLiteral("1.0.1")};
+    QString m_dongleVersion{QStringLiteral("1.0.1")};
+    QString m_connectMode{QStringLiteral("USB")};
+    QString m_currentTab{QStringLiteral("home")};
+    int m_selKeyIndex{-1};
+    JsonDocument m_mouseLayout;
+    MouseKeyList m_mouseKeys;
+    std::shared_ptr<const DefaultsRecord> m_mouseConfig;
+    std::optional<MouseConfig> m_mouseConfigInfo;
+    JsonDocument m_mouseDPIInfo;
+    JsonDocument m_mouseDPIGroups;
+    bool m_dpiSyncData{true};
+    int m_mouseDpi{0};
+    int m_mouseReportRate{0};
+    int m_battery{0};
+    int m_chargeFlag{0};
+    int m_profileIndex{0};
+    QString m_mouseColor{QStringLiteral("white")};
+    bool m_hasMacroType4{true};
+    DeviceOnlineMap m_deviceOnlineMap;
+    bool m_showOfflineOverlay{false};
+    bool m_matchMode{false};
+};
+
+} // namespace t3orb
