@@ -135,8 +135,10 @@ TEST_F(ProfileFileTest, ARefusedFileLeavesTheListAndTheStoredTextAlone) {
          ProfileImportOutcome::OtherDeviceModel, "notApplicable"},
         {"not UTF-8", "{\"deviceModel\":\"T3ORB\",\"profileData\":{\"name\":\"W\xe9rk\"}}",
          ProfileImportOutcome::InvalidFile, "failTypeError"},
-        {"nested without end", QByteArray(200000, '['), ProfileImportOutcome::InvalidFile,
-         "failTypeError"},
+        {"nested deeper than any profile",
+         R"({"deviceModel":"T3ORB","profileData":{"name":"Deep","x":)" + QByteArray(100000, '[') +
+             QByteArray(100000, ']') + "}}",
+         ProfileImportOutcome::InvalidFile, "failTypeError"},
         {"too large", QByteArray(MaxProfileFileBytes + 1, ' '), ProfileImportOutcome::TooLarge,
          "failTypeError"},
     };
@@ -174,6 +176,11 @@ TEST_F(ProfileFileTest, AProfileWithoutANameIsImportedWithoutOne) {
     ASSERT_EQ(importProfileData(store, file({{"mouseKeys", json::array()}}), Model),
               ProfileImportOutcome::Imported);
     EXPECT_EQ(store.profiles()[1].dump(), R"({"mouseKeys":[],"active":false})");
+}
+
+TEST_F(ProfileFileTest, AFileSavedWithAByteOrderMarkIsAccepted) {
+    EXPECT_EQ(importProfileData(store, "\xEF\xBB\xBF" + file({{"name", "Work"}}), Model),
+              ProfileImportOutcome::Imported);
 }
 
 TEST_F(ProfileFileTest, ReadingAFileStopsAtTheSizeLimit) {
