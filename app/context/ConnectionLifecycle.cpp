@@ -83,9 +83,10 @@ void ConnectionLifecycle::onHistoryPopped() {
     qCInfo(lcContext) << "handlePopState";
     if (m_navigation.productName())
         return;
-    m_context.disconnectMouse();
+    // The name goes first: with it still set, the disconnect would start a new connect.
     m_context.setDeviceName(QString());
     m_context.setCurrentTab(QString());
+    m_context.disconnectMouse();
 }
 
 } // namespace t3orb

@@ -1,0 +1,136 @@
+#include "ContextFixture.h"
+
+#include "context/DeviceMonitor.h"
+
+#include <gtest/gtest.h>
+
+using namespace t3orb;
+using namespace t3orb::test;
+
+TEST(Lifecycle, ChoosingAMouseStartsExactlyOneAutomaticConnect) {
+    ContextFixture f;
+    f.plugMouse();
+    DeviceContext &c = f.context();
+    ConnectionLifecycle &lifecycle = f.session->lifecycle();
+
+    f.session->navigation().push(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
+    EXPECT_EQ(c.deviceName(), "T3ORB");
+    EXPECT_TRUE(lifecycle.connectRunning());
+    c.setCurrentTab(QStringLiteral("mousedpi"));
+    c.setDeviceName(QStringLiteral("T3ORB "));
+    c.setDeviceName(QStringLiteral("T3ORB"));
+
+    ASSERT_TRUE(spinUntil([&] { return !lifecycle.connectRunning(); }));
+    EXPECT_EQ(lifecycle.automaticConnects(), 1);
+    EXPECT_TRUE(c.deviceStatus());
+}
+
+TEST(Lifecycle, UnpluggingAnyGrantedDeviceRestartsTheSessionAndKeepsTheStore) {
+    ContextFixture f;
+    auto mouse = f.plugMouse();
+    auto other = f.plugMouse(sim::VirtualMouse::Link::Receiver);
+    AppSessionHost host(f.backend, f.store, f.translator);
+    host.session().navigation().push(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
+    ASSERT_TRUE(spinUntil([&] { return host.session().context().deviceStatus() &&
+                                       !host.session().lifecycle().connectRunning(); }));
+    const QString profilesKey = ProfileStore::storageKey(host.session().context().deviceId());
+    ASSERT_TRUE(f.store.value(profilesKey));
+
+    f.backend.unplug(other.get());
+    ASSERT_TRUE(spinUntil([&] { return host.restarts() == 1; }));
+
+    EXPECT_FALSE(host.session().context().deviceStatus());
+    EXPECT_TRUE(host.session().context().deviceName().isEmpty());
+    EXPECT_TRUE(f.store.value(profilesKey));
+    EXPECT_FALSE(mouse->opened()); // the old session closed what it opened
+}
+
+TEST(Lifecycle, GoingBackToALocationWithoutAMouseReturnsHomeWithoutARestart) {
+    ContextFixture f;
+    f.plugMouse();
+    AppSessionHost host(f.backend, f.store, f.translator);
+    AppSession &session = host.session();
+    session.navigation().push(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
+    ASSERT_TRUE(spinUntil([&] { return session.context().deviceStatus() &&
+                                       !session.lifecycle().connectRunning(); }));
+
+    EXPECT_TRUE(session.navigation().back());
+
+    EXPECT_FALSE(session.context().deviceStatus());
+    EXPECT_TRUE(session.context().deviceName().isEmpty());
+    EXPECT_TRUE(session.context().currentTab().isEmpty());
+    spin(20);
+    EXPECT_EQ(host.restarts(), 0);
+}
+
+TEST(Lifecycle, TheOnlineWatchFollowsAReceiverMouse) {
+    for (auto link : {sim::VirtualMouse::Link::Cable, sim::VirtualMouse::Link::Receiver}) {
+        ContextFixture f;
+        auto mouse = f.plugMouse(link);
+        mouse->state().online = false;
+        DeviceContext &c = f.context();
+        c.onlineWatchEnabled = true;
+        f.locateMouse();
+        ASSERT_TRUE(f.connect());
+        const bool receiver = link == sim::VirtualMouse::Link::Receiver;
+
+        ASSERT_TRUE(spinUntil([&] { return !receiver || c.showOfflineOverlay(); }));
+        EXPECT_EQ(c.showOfflineOverlay(), receiver);
+        mouse->state().online = true;
+        mouse->sendOnline();
+        spinUntil([&] { return !c.showOfflineOverlay(); }, 1000);
+        EXPECT_FALSE(c.showOfflineOverlay());
+        if (receiver)
+            EXPECT_TRUE(c.deviceOnlineMap().value(c.connectedMouse()->api.address));
+    }
+}
+
+TEST(Lifecycle, WithTheWatchOffNoOnlineQueryIsSent) {
+    ContextFixture f;
+    auto mouse = f.plugMouse(sim::VirtualMouse::Link::Receiver);
+    mouse->state().online = false;
+    f.locateMouse();
+    ASSERT_TRUE(f.connect());
+    spin(50);
+    EXPECT_FALSE(commandsReceived(*mouse).contains(0xED));
+    EXPECT_FALSE(f.context().showOfflineOverlay());
+}
+
+TEST(DeviceMonitor, OneStopSilencesEveryHandler) {
+    sim::SimBackend backend;
+    DeviceMonitor monitor(backend);
+    int connects = 0, removes = 0;
+    monitor.on(DeviceMonitor::Kind::Connect, [&](const HidDevicePtr &) { ++connects; });
+    const quint64 ticket = monitor.on(DeviceMonitor::Kind::Remove, [&](const HidDevicePtr &) { ++removes; });
+    auto mouse = std::make_shared<sim::VirtualMouse>();
+
+    backend.plug(mouse); // not monitoring yet
+    monitor.startMonitoring();
+    backend.unplug(mouse.get());
+    backend.plug(mouse);
+    monitor.stopMonitoring();
+    backend.unplug(mouse.get());
+    monitor.startMonitoring();
+    monitor.off(DeviceMonitor::Kind::Remove, ticket);
+    backend.plug(mouse);
+    backend.unplug(mouse.get());
+
+    EXPECT_EQ(connects, 2);
+    EXPECT_EQ(removes, 1);
+}
+
+TEST(Navigation, CarriesTheProductNameEncoded) {
+    const QString location = Navigation::withProductName(QStringLiteral("/"), "T3ORB Pro/2 & co");
+    EXPECT_EQ(location, "/?productName=T3ORB%20Pro%2F2%20%26%20co");
+    EXPECT_EQ(Navigation::productNameOf(location), "T3ORB Pro/2 & co");
+    EXPECT_EQ(Navigation::productNameOf("/?a=1&productName=%E9%BC%A0"), QString::fromUtf8("鼠"));
+    EXPECT_FALSE(Navigation::productNameOf("/"));
+    EXPECT_FALSE(Navigation::productNameOf("/?other=T3ORB"));
+
+    Navigation navigation;
+    navigation.push(location);
+    navigation.replace("/?productName=X");
+    EXPECT_TRUE(navigation.back());
+    EXPECT_EQ(navigation.location(), "/");
+    EXPECT_FALSE(navigation.back());
+}
