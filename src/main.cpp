@@ -10,7 +10,7 @@
 #include "lib/TrayIcon.h"
 
 #include "hid/HidBackend.h"
-#include "hid/HidSession.h"
+#include "context/AppSession.h"
 #include "hid/HidapiBackend.h"
 #include "i18n/StartupLanguage.h"
 #include "i18n/Translator.h"
@@ -89,7 +89,6 @@ int main(int argc, char **argv) {
     guessStartupLanguage(store, QLocale::system().bcp47Name());
 
     const std::unique_ptr<HidBackend> backend = makeBackend(options.simulate);
-    HidSession session(*backend);
 
     host::MainWindow window([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     host::TrayIcon tray;
@@ -116,9 +115,9 @@ int main(int argc, char **argv) {
                      &host::TrayIcon::updateTrayLanguage);
     translator.applyInitialLanguage();
 
-    // Kept for the screens that draw the mouse in its colour.
-    [[maybe_unused]] const QString mouseColor =
-        store.value(QStringLiteral("mouse_color")).value_or(QStringLiteral("white"));
+    // Everything the screens hold in memory (device context with the stored mouse colour, HID
+    // state, monitor); made anew when a granted device goes away.
+    AppSessionHost sessions(*backend, store, translator);
     [[maybe_unused]] const QUrl firmwareBase = options.firmwareBase;
 
     window.showCentred();
