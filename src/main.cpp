@@ -4,13 +4,15 @@
 #include "lib/CommandLine.h"
 #include "lib/ContextMenuBlocker.h"
 #include "lib/HostIdentity.h"
+#include "lib/HistoryBack.h"
 #include "lib/HostLogging.h"
 #include "lib/MainWindow.h"
 #include "lib/SingleInstance.h"
 #include "lib/TrayIcon.h"
 
-#include "hid/HidBackend.h"
 #include "context/AppSession.h"
+#include "context/Navigation.h"
+#include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
 #include "i18n/StartupLanguage.h"
 #include "i18n/Translator.h"
@@ -118,6 +120,10 @@ int main(int argc, char **argv) {
     // Everything the screens hold in memory (device context with the stored mouse colour, HID
     // state, monitor); made anew when a granted device goes away.
     AppSessionHost sessions(*backend, store, translator);
+    host::HistoryBack historyBack;
+    app.installEventFilter(&historyBack);
+    QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,
+                     [&sessions] { sessions.session().navigation().back(); });
     [[maybe_unused]] const QUrl firmwareBase = options.firmwareBase;
 
     window.showCentred();
