@@ -32,7 +32,8 @@ static void BM_ConnectSequence(benchmark::State &state) {
         {
             // The location the home screen sets, without the automatic connect it would start.
             QSignalBlocker quiet(&session->navigation());
-            session->navigation().replace(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
+            session->navigation().replace(
+                Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
         }
         state.ResumeTiming();
 

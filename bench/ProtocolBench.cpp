@@ -20,8 +20,8 @@ static void BM_SetMacroFullImage(benchmark::State &state) {
     const QString address = QCoro::waitFor(session.discovery().devices()).value(0).address;
     MouseProtocol protocol(CommandTransport(session, address));
 
-    MacroAction press{QStringLiteral("a"), MacroAction::Key, QStringLiteral("KeyA"), std::nullopt,
-                      QStringLiteral("keydown"), std::nullopt};
+    MacroAction press{QStringLiteral("a"), MacroAction::Key,          QStringLiteral("KeyA"),
+                      std::nullopt,        QStringLiteral("keydown"), std::nullopt};
     const Macro full{QStringLiteral("full"), 0, QList<MacroAction>(495, press), {}, {}, {}};
 
     for (auto _ : state) {

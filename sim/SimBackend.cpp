@@ -21,9 +21,8 @@ void SimBackend::unplug(const SimDevice *which) {
 }
 
 bool SimBackend::isGranted(const HidDevice &device) const {
-    return std::any_of(m_attached.begin(), m_attached.end(), [&](const Attached &a) {
-        return a.device.get() == &device && a.granted;
-    });
+    return std::any_of(m_attached.begin(), m_attached.end(),
+                       [&](const Attached &a) { return a.device.get() == &device && a.granted; });
 }
 
 HidDeviceList SimBackend::getDevices() {

@@ -8,8 +8,7 @@
 namespace t3orb::sim {
 
 SimDevice::SimDevice(Identity identity, Responder responder)
-    : HidDevice(identity.vendorId, identity.productId, identity.productName,
-                identity.collections),
+    : HidDevice(identity.vendorId, identity.productId, identity.productName, identity.collections),
       m_responder(std::move(responder)) {
     m_clock.start();
 }
@@ -64,7 +63,9 @@ void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
     deliverLater(std::move(replies));
 }
 
-void SimDevice::pushReport(const Report &report) { deliverLater({report}); }
+void SimDevice::pushReport(const Report &report) {
+    deliverLater({report});
+}
 
 void SimDevice::deliverLater(QList<Report> reports) {
     if (reports.isEmpty())

@@ -37,12 +37,12 @@ public:
 
     // Ways to misbehave. Request numbers count output reports from 1.
     struct Faults {
-        bool silent = false;          // never answers
-        int dropReplyTo = 0;          // the answer to this request is lost
-        bool garbage = false;         // answers with random bytes
-        bool wrongEcho = false;       // answers with a different command byte (byte 1)
-        int unplugBeforeRequest = 0;  // vanishes when this request is written
-        QString failOpen;             // open() fails with this message
+        bool silent = false;         // never answers
+        int dropReplyTo = 0;         // the answer to this request is lost
+        bool garbage = false;        // answers with random bytes
+        bool wrongEcho = false;      // answers with a different command byte (byte 1)
+        int unplugBeforeRequest = 0; // vanishes when this request is written
+        QString failOpen;            // open() fails with this message
     };
 
     explicit SimDevice(Identity identity, Responder responder = {});

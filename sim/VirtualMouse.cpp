@@ -36,7 +36,7 @@ char versionDigit(const QString &version, int i) {
 
 VirtualMouse::State VirtualMouse::factoryState() {
     State s;
-    s.config[RateAt] = 4;  // 1000 Hz
+    s.config[RateAt] = 4; // 1000 Hz
     s.config[CountAt] = 6;
     s.config[LevelAt] = 2; // 1600 DPI
     const int dpis[] = {800, 1600, 2400, 3200, 6400, 26000};
@@ -46,8 +46,14 @@ VirtualMouse::State VirtualMouse::factoryState() {
     s.config[51 - Payload] = 8;    // 8 ms debounce
     s.config[52 - Payload] = 3;    // sleep after 3 minutes
     s.config[54 - Payload] = 0x11; // wake by moving, lights off while moving
-    s.buttons = QByteArray::fromHex("20010000" "20020000" "20040000" "20080000" "20100000"
-                                    "21550000" "21380100" "2138ff00");
+    s.buttons = QByteArray::fromHex("20010000"
+                                    "20020000"
+                                    "20040000"
+                                    "20080000"
+                                    "20100000"
+                                    "21550000"
+                                    "21380100"
+                                    "2138ff00");
     return s;
 }
 
@@ -56,14 +62,22 @@ VirtualMouse::VirtualMouse(Link link)
                          link == Link::Cable ? QStringLiteral("T3ORB Wired")
                                              : QStringLiteral("T3ORB 2.4G Receiver"),
                          QList<HidCollection>{{0x01, 0x02}, {0xFF01, 0x10}}}) {
-    setResponder([this](quint8 reportId, const QByteArray &data) { return answer(reportId, data); });
+    setResponder(
+        [this](quint8 reportId, const QByteArray &data) { return answer(reportId, data); });
 }
 
-int VirtualMouse::dpiLevel() const { return byteAt(m_state.config, LevelAt); }
-int VirtualMouse::dpiCount() const { return byteAt(m_state.config, CountAt); }
-int VirtualMouse::reportRateCode() const { return byteAt(m_state.config, RateAt); }
+int VirtualMouse::dpiLevel() const {
+    return byteAt(m_state.config, LevelAt);
+}
+int VirtualMouse::dpiCount() const {
+    return byteAt(m_state.config, CountAt);
+}
+int VirtualMouse::reportRateCode() const {
+    return byteAt(m_state.config, RateAt);
+}
 int VirtualMouse::dpiValue(int level) const {
-    return level >= 1 && level <= 6 ? littleEndian(m_state.config, FirstDpiAt + 2 * (level - 1)) : 0;
+    return level >= 1 && level <= 6 ? littleEndian(m_state.config, FirstDpiAt + 2 * (level - 1))
+                                    : 0;
 }
 
 Report VirtualMouse::reply(quint8 command) const {
@@ -100,7 +114,8 @@ QList<Report> VirtualMouse::answer(quint8 reportId, const QByteArray &data) {
         int sum = length + byteAt(data, 5) + byteAt(data, 6) + byteAt(data, 7);
         for (int i = 0; i < length; ++i)
             sum += byteAt(data, Payload + i);
-        const bool fits = length >= 1 && length <= 56 && address + length <= m_state.macroStaging.size() &&
+        const bool fits = length >= 1 && length <= 56 &&
+                          address + length <= m_state.macroStaging.size() &&
                           address / MacroBankSize == (address + length - 1) / MacroBankSize;
         const bool valid = fits && byteAt(data, 7) == 0x01 && (sum & 0xFF) == byteAt(data, 3);
         if (valid) {
@@ -162,9 +177,13 @@ void VirtualMouse::pressDpiButton() {
     pushReport(statusReport());
 }
 
-void VirtualMouse::sendBattery() { pushReport(answer(0, QByteArray::fromHex("5530")).value(0)); }
+void VirtualMouse::sendBattery() {
+    pushReport(answer(0, QByteArray::fromHex("5530")).value(0));
+}
 
-void VirtualMouse::sendOnline() { pushReport(answer(0, QByteArray::fromHex("55ed")).value(0)); }
+void VirtualMouse::sendOnline() {
+    pushReport(answer(0, QByteArray::fromHex("55ed")).value(0));
+}
 
 void VirtualMouse::sendPairing() {
     Report r(64, 0);
@@ -232,7 +251,8 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
         auto bytes = [&](const char *name, QByteArray &into) {
             if (!j.contains(name))
                 return;
-            const QByteArray value = QByteArray::fromHex(QByteArray::fromStdString(j.at(name).get<std::string>()));
+            const QByteArray value =
+                QByteArray::fromHex(QByteArray::fromStdString(j.at(name).get<std::string>()));
             into = value.left(into.size()).leftJustified(into.size(), 0);
         };
         bytes("config", s.config);
@@ -243,13 +263,16 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
         s.battery = j.value("battery", s.battery);
         s.charging = j.value("charging", s.charging);
         s.deviceId = QString::fromStdString(j.value("deviceId", s.deviceId.toStdString()));
-        s.firmwareVersion = QString::fromStdString(j.value("firmwareVersion", s.firmwareVersion.toStdString()));
-        s.receiverVersion = QString::fromStdString(j.value("receiverVersion", s.receiverVersion.toStdString()));
+        s.firmwareVersion =
+            QString::fromStdString(j.value("firmwareVersion", s.firmwareVersion.toStdString()));
+        s.receiverVersion =
+            QString::fromStdString(j.value("receiverVersion", s.receiverVersion.toStdString()));
         s.online = j.value("online", s.online);
         s.mouseStatus = j.value("mouseStatus", s.mouseStatus);
     } catch (const std::exception &e) {
         if (error)
-            *error = QStringLiteral("the virtual mouse state is broken: %1").arg(QString::fromUtf8(e.what()));
+            *error = QStringLiteral("the virtual mouse state is broken: %1")
+                         .arg(QString::fromUtf8(e.what()));
         return false;
     }
     m_state = s;

@@ -28,11 +28,11 @@ public:
 
     // One decoded macro event as the mouse will play it.
     struct MacroEvent {
-        int kind = 0;      // 1 modifier, 2 key or pause, 3 mouse button, 6 pointer move
+        int kind = 0; // 1 modifier, 2 key or pause, 3 mouse button, 6 pointer move
         bool press = false;
         bool last = false;
-        int code = 0;      // usage, modifier bit, button mask; 0 for a pause
-        int delay = 0;     // ms after the event
+        int code = 0;       // usage, modifier bit, button mask; 0 for a pause
+        int delay = 0;      // ms after the event
         int dx = 0, dy = 0; // pointer move, signed
         bool operator==(const MacroEvent &) const = default;
     };
@@ -49,7 +49,7 @@ public:
         int battery = 100;
         bool charging = false;
         QString deviceId = QStringLiteral("20251124094022"); // empty: no id yet
-        QString firmwareVersion = QStringLiteral("105");      // three digits
+        QString firmwareVersion = QStringLiteral("105");     // three digits
         QString receiverVersion = QStringLiteral("RX-1.0.2");
         bool online = true;
         int mouseStatus = 0;
@@ -59,9 +59,9 @@ public:
     const State &state() const { return m_state; }
 
     // Settings in the mouse's own terms (DPI level and rate code from 1).
-    int dpiLevel() const;      // 1-based
+    int dpiLevel() const; // 1-based
     int dpiCount() const;
-    int reportRateCode() const; // 1-based
+    int reportRateCode() const;    // 1-based
     int dpiValue(int level) const; // level from 1
 
     // What the last macro data blocks did: rejected blocks are not written.
@@ -71,7 +71,7 @@ public:
     QList<MacroEvent> macroEvents(int slot, int bank = 0) const;
 
     // Reports the mouse sends unasked.
-    void pressDpiButton();   // moves to the next DPI level and sends the status report
+    void pressDpiButton(); // moves to the next DPI level and sends the status report
     void sendBattery();
     void sendOnline();
     void sendPairing();

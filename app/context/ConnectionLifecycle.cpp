@@ -24,7 +24,8 @@ ConnectionLifecycle::ConnectionLifecycle(DeviceContext &context, DeviceMonitor &
         if (!m_context.deviceStatus())
             m_running = false;
     });
-    connect(&m_navigation, &Navigation::locationChanged, this, &ConnectionLifecycle::followLocation);
+    connect(&m_navigation, &Navigation::locationChanged, this,
+            &ConnectionLifecycle::followLocation);
     connect(&m_navigation, &Navigation::popped, this, &ConnectionLifecycle::onHistoryPopped);
     followLocation();
     evaluateAutomaticConnect();

@@ -52,14 +52,16 @@ DeviceContext::DeviceContext(HidSession &hid, LocalStore &store, Translator &tra
       m_macro(std::make_unique<MacroStore>(store)) {
     // The DPI limits are known before any mouse: the built-in layout's.
     try {
-        setMouseDPIInfo(document(loadLayoutDocument(QStringLiteral("mouse_info_qx7")).at("dpiConfig")));
+        setMouseDPIInfo(
+            document(loadLayoutDocument(QStringLiteral("mouse_info_qx7")).at("dpiConfig")));
     } catch (const std::exception &e) {
         qCWarning(lcContext) << "the built-in layout has no DPI limits:" << e.what();
     }
     if (const auto color = store.value(QStringLiteral("mouse_color")); color && !color->isEmpty())
         m_mouseColor = *color;
     connect(&m_translator, &Translator::languageChanged, this, &DeviceContext::renameFireKeyMacros);
-    connect(m_profile.get(), &ProfileStore::profilesChanged, this, &DeviceContext::followActiveProfile);
+    connect(m_profile.get(), &ProfileStore::profilesChanged, this,
+            &DeviceContext::followActiveProfile);
     connect(this, &DeviceContext::profileIndexChanged, this, &DeviceContext::followActiveProfile);
     connect(this, &DeviceContext::connectModeChanged, this, &DeviceContext::restartOnlineWatch);
     connect(this, &DeviceContext::connectedMouseChanged, this, &DeviceContext::restartOnlineWatch);
@@ -67,7 +69,17 @@ DeviceContext::DeviceContext(HidSession &hid, LocalStore &store, Translator &tra
 
 DeviceContext::~DeviceContext() = default;
 
-QString DeviceContext::t(const QString &key) const { return m_translator.t(key); }
+template <typename T>
+void DeviceContext::assign(T &field, const T &value, void (DeviceContext::*changed)()) {
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+QString DeviceContext::t(const QString &key) const {
+    return m_translator.t(key);
+}
 
 void DeviceContext::setConnectedMouse(std::shared_ptr<MouseProtocol> mouse) {
     if (m_connectedMouse == mouse)
@@ -77,7 +89,9 @@ void DeviceContext::setConnectedMouse(std::shared_ptr<MouseProtocol> mouse) {
     emit connectedMouseChanged();
 }
 
-void DeviceContext::disconnectMouse() { setConnectedMouse(nullptr); }
+void DeviceContext::disconnectMouse() {
+    setConnectedMouse(nullptr);
+}
 
 void DeviceContext::updateDeviceOnlineByAddress(const QString &address, bool online) {
     if (address.isEmpty() || m_deviceOnlineMap.value(address, !online) == online)
@@ -87,8 +101,8 @@ void DeviceContext::updateDeviceOnlineByAddress(const QString &address, bool onl
     setDeviceOnlineMap(map);
 }
 
-QCoro::Task<std::shared_ptr<MouseProtocol>>
-DeviceContext::chooseMouse(QList<HidFilter> filters, QString productName) {
+QCoro::Task<std::shared_ptr<MouseProtocol>> DeviceContext::chooseMouse(QList<HidFilter> filters,
+                                                                       QString productName) {
     QPointer<DeviceContext> self(this);
     QList<HidCacheEntry> entries = co_await m_hid.discovery().devices(false, std::move(filters));
     if (!self)
@@ -233,8 +247,10 @@ QCoro::Task<void> DeviceContext::initAllMouseData(std::shared_ptr<MouseProtocol>
 
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(deviceId);
     if (!defaults)
-        throw std::runtime_error("no built-in layout for device id \"" + deviceId.toStdString() + "\"");
-    const std::optional<MouseKeyList> read = co_await mouse->getMouseKeys(int(defaults->keys.size()));
+        throw std::runtime_error("no built-in layout for device id \"" + deviceId.toStdString() +
+                                 "\"");
+    const std::optional<MouseKeyList> read =
+        co_await mouse->getMouseKeys(int(defaults->keys.size()));
     if (!self)
         co_return;
     if (read) {
@@ -248,10 +264,11 @@ QCoro::Task<void> DeviceContext::initAllMouseData(std::shared_ptr<MouseProtocol>
                 key.code1 = fromMouse.code1;
                 key.code2 = fromMouse.code2;
                 key.code3 = fromMouse.code3;
-                key.keyName = key.type == MacroAssignment && key.code1 >= 0 && key.code1 < current.size()
-                                  ? current[key.code1].name
-                                  : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3,
-                                                          m_translator);
+                key.keyName =
+                    key.type == MacroAssignment && key.code1 >= 0 && key.code1 < current.size()
+                        ? current[key.code1].name
+                        : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3,
+                                                m_translator);
             }
             keys.append(key);
         }
@@ -294,7 +311,8 @@ void DeviceContext::storeConfigInProfile(const MouseConfig &config) {
 }
 
 void DeviceContext::loadCustomProfile(const nlohmann::ordered_json &profile) {
-    const MouseConfig config = MouseConfig::fromJson(profile.value("defaultConfig", nlohmann::ordered_json::object()));
+    const MouseConfig config =
+        MouseConfig::fromJson(profile.value("defaultConfig", nlohmann::ordered_json::object()));
     MouseKeyList keys;
     for (const auto &key : profile.value("mouseKeys", nlohmann::ordered_json::array()))
         keys.append(MouseKey::fromJson(key));
@@ -345,9 +363,11 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
     const MacroList macros = m_macro->macroList();
     if (current.type == MacroAssignment && current.code1 >= 0 && current.code1 < macros.size() &&
         isFireKeyMacro(macros[current.code1])) {
-        const bool sharedWithAnother = std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
-            return k.index != current.index && k.type == MacroAssignment && k.code1 == current.code1;
-        });
+        const bool sharedWithAnother =
+            std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
+                return k.index != current.index && k.type == MacroAssignment &&
+                       k.code1 == current.code1;
+            });
         if (!sharedWithAnother) {
             m_macro->deleteMacro(current.code1);
             for (MouseKey &k : keys) {
@@ -475,185 +495,110 @@ void DeviceContext::restartOnlineWatch() {
         }
     }(mouse, apply);
     m_onlineWatchMouse = mouse;
-    m_onlineWatchListener = mouse->addListener(
-        QStringLiteral("device_online"), [apply](const DispatchRecord &record) {
+    m_onlineWatchListener =
+        mouse->addListener(QStringLiteral("device_online"), [apply](const DispatchRecord &record) {
             if (record.online)
                 apply(*record.online == 2);
         });
 }
 
 void DeviceContext::setDeviceStatus(bool value) {
-    if (m_deviceStatus == value)
-        return;
-    m_deviceStatus = value;
-    emit deviceStatusChanged();
+    assign(m_deviceStatus, value, &DeviceContext::deviceStatusChanged);
 }
 
 void DeviceContext::setDeviceName(const QString &value) {
-    if (m_deviceName == value)
-        return;
-    m_deviceName = value;
-    emit deviceNameChanged();
+    assign(m_deviceName, value, &DeviceContext::deviceNameChanged);
 }
 
 void DeviceContext::setDeviceId(const QString &value) {
-    if (m_deviceId == value)
-        return;
-    m_deviceId = value;
-    emit deviceIdChanged();
+    assign(m_deviceId, value, &DeviceContext::deviceIdChanged);
 }
 
 void DeviceContext::setDeviceVersion(const QString &value) {
-    if (m_deviceVersion == value)
-        return;
-    m_deviceVersion = value;
-    emit deviceVersionChanged();
+    assign(m_deviceVersion, value, &DeviceContext::deviceVersionChanged);
 }
 
 void DeviceContext::setDongleVersion(const QString &value) {
-    if (m_dongleVersion == value)
-        return;
-    m_dongleVersion = value;
-    emit dongleVersionChanged();
+    assign(m_dongleVersion, value, &DeviceContext::dongleVersionChanged);
 }
 
 void DeviceContext::setConnectMode(const QString &value) {
-    if (m_connectMode == value)
-        return;
-    m_connectMode = value;
-    emit connectModeChanged();
+    assign(m_connectMode, value, &DeviceContext::connectModeChanged);
 }
 
 void DeviceContext::setCurrentTab(const QString &value) {
-    if (m_currentTab == value)
-        return;
-    m_currentTab = value;
-    emit currentTabChanged();
+    assign(m_currentTab, value, &DeviceContext::currentTabChanged);
 }
 
 void DeviceContext::setSelKeyIndex(int value) {
-    if (m_selKeyIndex == value)
-        return;
-    m_selKeyIndex = value;
-    emit selKeyIndexChanged();
+    assign(m_selKeyIndex, value, &DeviceContext::selKeyIndexChanged);
 }
 
 void DeviceContext::setMouseLayout(const JsonDocument &value) {
-    if (m_mouseLayout == value)
-        return;
-    m_mouseLayout = value;
-    emit mouseLayoutChanged();
+    assign(m_mouseLayout, value, &DeviceContext::mouseLayoutChanged);
 }
 
 void DeviceContext::setMouseKeys(const MouseKeyList &value) {
-    if (m_mouseKeys == value)
-        return;
-    m_mouseKeys = value;
-    emit mouseKeysChanged();
+    assign(m_mouseKeys, value, &DeviceContext::mouseKeysChanged);
 }
 
 void DeviceContext::setMouseConfig(const std::shared_ptr<const DefaultsRecord> &value) {
-    if (m_mouseConfig == value)
-        return;
-    m_mouseConfig = value;
-    emit mouseConfigChanged();
+    assign(m_mouseConfig, value, &DeviceContext::mouseConfigChanged);
 }
 
 void DeviceContext::setMouseConfigInfo(const std::optional<MouseConfig> &value) {
-    if (m_mouseConfigInfo == value)
-        return;
-    m_mouseConfigInfo = value;
-    emit mouseConfigInfoChanged();
+    assign(m_mouseConfigInfo, value, &DeviceContext::mouseConfigInfoChanged);
 }
 
 void DeviceContext::setMouseDPIInfo(const JsonDocument &value) {
-    if (m_mouseDPIInfo == value)
-        return;
-    m_mouseDPIInfo = value;
-    emit mouseDPIInfoChanged();
+    assign(m_mouseDPIInfo, value, &DeviceContext::mouseDPIInfoChanged);
 }
 
 void DeviceContext::setMouseDPIGroups(const JsonDocument &value) {
-    if (m_mouseDPIGroups == value)
-        return;
-    m_mouseDPIGroups = value;
-    emit mouseDPIGroupsChanged();
+    assign(m_mouseDPIGroups, value, &DeviceContext::mouseDPIGroupsChanged);
 }
 
 void DeviceContext::setDpiSyncData(bool value) {
-    if (m_dpiSyncData == value)
-        return;
-    m_dpiSyncData = value;
-    emit dpiSyncDataChanged();
+    assign(m_dpiSyncData, value, &DeviceContext::dpiSyncDataChanged);
 }
 
 void DeviceContext::setMouseDpi(int value) {
-    if (m_mouseDpi == value)
-        return;
-    m_mouseDpi = value;
-    emit mouseDpiChanged();
+    assign(m_mouseDpi, value, &DeviceContext::mouseDpiChanged);
 }
 
 void DeviceContext::setMouseReportRate(int value) {
-    if (m_mouseReportRate == value)
-        return;
-    m_mouseReportRate = value;
-    emit mouseReportRateChanged();
+    assign(m_mouseReportRate, value, &DeviceContext::mouseReportRateChanged);
 }
 
 void DeviceContext::setBattery(int value) {
-    if (m_battery == value)
-        return;
-    m_battery = value;
-    emit batteryChanged();
+    assign(m_battery, value, &DeviceContext::batteryChanged);
 }
 
 void DeviceContext::setChargeFlag(int value) {
-    if (m_chargeFlag == value)
-        return;
-    m_chargeFlag = value;
-    emit chargeFlagChanged();
+    assign(m_chargeFlag, value, &DeviceContext::chargeFlagChanged);
 }
 
 void DeviceContext::setProfileIndex(int value) {
-    if (m_profileIndex == value)
-        return;
-    m_profileIndex = value;
-    emit profileIndexChanged();
+    assign(m_profileIndex, value, &DeviceContext::profileIndexChanged);
 }
 
 void DeviceContext::setMouseColor(const QString &value) {
-    if (m_mouseColor == value)
-        return;
-    m_mouseColor = value;
-    emit mouseColorChanged();
+    assign(m_mouseColor, value, &DeviceContext::mouseColorChanged);
 }
 
 void DeviceContext::setHasMacroType4(bool value) {
-    if (m_hasMacroType4 == value)
-        return;
-    m_hasMacroType4 = value;
-    emit hasMacroType4Changed();
+    assign(m_hasMacroType4, value, &DeviceContext::hasMacroType4Changed);
 }
 
 void DeviceContext::setDeviceOnlineMap(const DeviceOnlineMap &value) {
-    if (m_deviceOnlineMap == value)
-        return;
-    m_deviceOnlineMap = value;
-    emit deviceOnlineMapChanged();
+    assign(m_deviceOnlineMap, value, &DeviceContext::deviceOnlineMapChanged);
 }
 
 void DeviceContext::setShowOfflineOverlay(bool value) {
-    if (m_showOfflineOverlay == value)
-        return;
-    m_showOfflineOverlay = value;
-    emit showOfflineOverlayChanged();
+    assign(m_showOfflineOverlay, value, &DeviceContext::showOfflineOverlayChanged);
 }
 
 void DeviceContext::setMatchMode(bool value) {
-    if (m_matchMode == value)
-        return;
-    m_matchMode = value;
-    emit matchModeChanged();
+    assign(m_matchMode, value, &DeviceContext::matchModeChanged);
 }
 } // namespace t3orb

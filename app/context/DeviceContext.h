@@ -141,10 +141,12 @@ private:
     void setMouseConfig(const std::shared_ptr<const DefaultsRecord> &value);
     void setBattery(int value);
     void setChargeFlag(int value);
+    // Sets a field and announces it, unless it already has the value.
+    template <typename T> void assign(T &field, const T &value, void (DeviceContext::*changed)());
     void setConnectedMouse(std::shared_ptr<MouseProtocol> mouse);
     // The mouse to open among the granted ones, by the product-name rules; none when no match.
     QCoro::Task<std::shared_ptr<MouseProtocol>> chooseMouse(QList<HidFilter> filters,
-                                                           QString productName);
+                                                            QString productName);
     void applyDefaults(const DefaultsRecord &defaults);
     void storeKeysInProfile(const MouseKeyList &keys);
     void storeConfigInProfile(const MouseConfig &config);

@@ -15,7 +15,9 @@ Navigation::Navigation(QString start, QObject *parent) : QObject(parent) {
     m_history.append(std::move(start));
 }
 
-std::optional<QString> Navigation::productName() const { return productNameOf(location()); }
+std::optional<QString> Navigation::productName() const {
+    return productNameOf(location());
+}
 
 std::optional<QString> Navigation::productNameOf(const QString &location) {
     const qsizetype query = location.indexOf(u'?');

@@ -17,6 +17,8 @@ inline std::uint8_t toReportByte(double value) {
     return toReportByte(static_cast<long long>(std::fmod(std::trunc(value), 256.0)));
 }
 
-inline std::uint8_t toReportByte(int value) { return toReportByte(static_cast<long long>(value)); }
+inline std::uint8_t toReportByte(int value) {
+    return toReportByte(static_cast<long long>(value));
+}
 
 } // namespace t3orb

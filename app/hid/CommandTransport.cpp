@@ -65,9 +65,13 @@ CommandTransport::CommandTransport(HidSession &session, QString address)
     : address(std::move(address)), m_handle(session.handle(this->address)),
       m_queue(session.commandQueue(this->address)) {}
 
-int CommandTransport::getVendorIdId() const { return m_handle->vendorId; }
+int CommandTransport::getVendorIdId() const {
+    return m_handle->vendorId;
+}
 
-int CommandTransport::getProductId() const { return m_handle->productId; }
+int CommandTransport::getProductId() const {
+    return m_handle->productId;
+}
 
 void CommandTransport::flushQueue() {
     if (m_queue->isFlushing)
@@ -99,7 +103,9 @@ QCoro::Task<Report> CommandTransport::webhid_write_command(CommandList command) 
     return writeAndRead(m_handle, std::move(command));
 }
 
-QCoro::Task<Report> CommandTransport::webhid_read_command() { return m_handle->readP(); }
+QCoro::Task<Report> CommandTransport::webhid_read_command() {
+    return m_handle->readP();
+}
 
 QCoro::Task<QString> CommandTransport::webhid_send_command(CommandList command) {
     m_handle->hid_write(padded(std::move(command)));

@@ -46,7 +46,9 @@ public:
     // Queues a request; completes with its reply, or the empty report after 500 ms without one.
     // Fails only when the address is unknown.
     QCoro::Task<Report> sendDeviceData(CommandList command = {});
-    QCoro::Task<Report> getDeviceData(CommandList command = {}) { return sendDeviceData(std::move(command)); }
+    QCoro::Task<Report> getDeviceData(CommandList command = {}) {
+        return sendDeviceData(std::move(command));
+    }
     // Queues a pause between two requests.
     QCoro::Task<void> timeout(int milliseconds);
     // Runs the queue until it is empty; does nothing while it already runs.

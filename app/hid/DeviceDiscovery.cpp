@@ -38,12 +38,14 @@ bool isKind(const HidDevice &device, const QString &kind) {
 
 } // namespace
 
-QString deviceDisplayName(const QString &, const QString &) { return QStringLiteral("T3ORB"); }
+QString deviceDisplayName(const QString &, const QString &) {
+    return QStringLiteral("T3ORB");
+}
 
 QString DeviceDiscovery::getDeviceType(const HidDevice &device) {
     if (!device.collections()) {
-        qCWarning(lcHid).noquote()
-            << QStringLiteral("设备 ") + device.productName() + QStringLiteral(" 没有 collections 属性");
+        qCWarning(lcHid).noquote() << QStringLiteral("设备 ") + device.productName() +
+                                          QStringLiteral(" 没有 collections 属性");
         return QStringLiteral("unknown");
     }
     for (const char *kind : {"mouse", "keyboard", "gamepad", "joystick"}) {

@@ -29,7 +29,9 @@ bool HidBackend::matches(const HidDevice &device, const QList<HidFilter> &filter
                        [&](const HidFilter &f) { return matchesFilter(device, f); });
 }
 
-void HidBackend::setChooser(DeviceChooser chooser) { m_chooser = std::move(chooser); }
+void HidBackend::setChooser(DeviceChooser chooser) {
+    m_chooser = std::move(chooser);
+}
 
 QCoro::Task<HidDeviceList> HidBackend::requestDevice(QList<HidFilter> filters) {
     HidDeviceList candidates;

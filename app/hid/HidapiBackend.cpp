@@ -65,9 +65,13 @@ HidapiBackend::~HidapiBackend() {
     hid_exit();
 }
 
-HidDeviceList HidapiBackend::getDevices() { return refresh(); }
+HidDeviceList HidapiBackend::getDevices() {
+    return refresh();
+}
 
-HidDeviceList HidapiBackend::attachedDevices() { return refresh(); }
+HidDeviceList HidapiBackend::attachedDevices() {
+    return refresh();
+}
 
 HidDeviceList HidapiBackend::refresh(bool announce) {
     const QMap<QByteArray, InterfaceInfo> interfaces = enumerateInterfaces();
@@ -96,11 +100,11 @@ HidDeviceList HidapiBackend::refresh(bool announce) {
         return current;
     // Announced from the event loop, so that no listener runs inside a caller's enumeration.
     for (const HidDevicePtr &device : removed)
-        QMetaObject::invokeMethod(this, [this, device] { emit deviceDisconnected(device); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, device] { emit deviceDisconnected(device); }, Qt::QueuedConnection);
     for (const HidDevicePtr &device : added)
-        QMetaObject::invokeMethod(this, [this, device] { emit deviceConnected(device); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, device] { emit deviceConnected(device); }, Qt::QueuedConnection);
     return current;
 }
 

@@ -39,7 +39,9 @@ HidapiDevice::HidapiDevice(QByteArray path, int vendorId, int productId, QString
     : HidDevice(vendorId, productId, std::move(productName), std::move(collections)),
       m_path(std::move(path)) {}
 
-HidapiDevice::~HidapiDevice() { close(); }
+HidapiDevice::~HidapiDevice() {
+    close();
+}
 
 void HidapiDevice::open() {
     if (m_handle)
@@ -78,8 +80,8 @@ void HidapiDevice::readLoop() {
         const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
         if (n < 0) {
             // The device went away or the platform failed; removal is announced by the backend.
-            qCWarning(lcHid).noquote() << "reading" << QString::fromLocal8Bit(m_path)
-                                       << "failed:" << lastError(m_handle);
+            qCWarning(lcHid).noquote()
+                << "reading" << QString::fromLocal8Bit(m_path) << "failed:" << lastError(m_handle);
             return;
         }
         if (n == 0)
@@ -92,8 +94,8 @@ void HidapiDevice::readLoop() {
 
 hid_device *HidapiDevice::requireHandle() const {
     if (!m_handle)
-        throw HidError(QStringLiteral("the HID device %1 is not open")
-                           .arg(QString::fromLocal8Bit(m_path)));
+        throw HidError(
+            QStringLiteral("the HID device %1 is not open").arg(QString::fromLocal8Bit(m_path)));
     return m_handle;
 }
 
@@ -110,7 +112,8 @@ void HidapiDevice::sendFeatureReport(quint8 reportId, const QByteArray &data) {
     QByteArray buffer = char(reportId) + data;
     if (hid_send_feature_report(handle, reinterpret_cast<const unsigned char *>(buffer.constData()),
                                 buffer.size()) < 0)
-        throw HidError(QStringLiteral("sending a feature report failed: %1").arg(lastError(handle)));
+        throw HidError(
+            QStringLiteral("sending a feature report failed: %1").arg(lastError(handle)));
 }
 
 QByteArray HidapiDevice::receiveFeatureReport(quint8 reportId) {
@@ -118,7 +121,8 @@ QByteArray HidapiDevice::receiveFeatureReport(quint8 reportId) {
     unsigned char buffer[MaxReportSize] = {reportId};
     const int n = hid_get_feature_report(handle, buffer, sizeof buffer);
     if (n < 0)
-        throw HidError(QStringLiteral("reading a feature report failed: %1").arg(lastError(handle)));
+        throw HidError(
+            QStringLiteral("reading a feature report failed: %1").arg(lastError(handle)));
     // The first byte is the report id; callers get the data only.
     return n > 1 ? QByteArray(reinterpret_cast<const char *>(buffer) + 1, n - 1) : QByteArray{};
 }

@@ -29,15 +29,16 @@ HotplugMonitor::HotplugMonitor() : d(std::make_unique<Private>()) {
     d->context = udev_new();
     if (d->context)
         d->monitor = udev_monitor_new_from_netlink(d->context, "udev");
-    if (!d->monitor || udev_monitor_filter_add_match_subsystem_devtype(d->monitor, "hidraw", nullptr) < 0 ||
+    if (!d->monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(d->monitor, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(d->monitor) < 0) {
         qCInfo(lcHid) << "udev device events unavailable; checking for HID devices once a second";
         if (d->monitor)
             udev_monitor_unref(std::exchange(d->monitor, nullptr));
         return;
     }
-    d->notifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(d->monitor),
-                                                    QSocketNotifier::Read);
+    d->notifier =
+        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(d->monitor), QSocketNotifier::Read);
     connect(d->notifier.get(), &QSocketNotifier::activated, this, [this] {
         if (udev_device *device = udev_monitor_receive_device(d->monitor))
             udev_device_unref(device);
@@ -45,7 +46,9 @@ HotplugMonitor::HotplugMonitor() : d(std::make_unique<Private>()) {
     });
 }
 
-bool HotplugMonitor::available() const { return d->notifier != nullptr; }
+bool HotplugMonitor::available() const {
+    return d->notifier != nullptr;
+}
 
 #else
 
@@ -53,7 +56,9 @@ struct HotplugMonitor::Private {};
 
 HotplugMonitor::HotplugMonitor() : d(std::make_unique<Private>()) {}
 
-bool HotplugMonitor::available() const { return false; }
+bool HotplugMonitor::available() const {
+    return false;
+}
 
 #endif
 

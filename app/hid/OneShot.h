@@ -25,8 +25,7 @@ public:
         m_state->value.emplace(std::move(value));
         if (auto waiter = std::exchange(m_state->waiter, {})) {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [waiter] { waiter.resume(); },
-                Qt::QueuedConnection);
+                QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         }
         return true;
     }

@@ -79,18 +79,8 @@ void MacroStore::replaceAndPersist(MacroList macros) {
     emit macroListChanged(m_macros);
 }
 
-// Nothing the user made is thrown away: the text goes beside the list, under a key of its own
-// (numbered when an earlier, different unreadable text is already kept there).
 void MacroStore::keepUnreadable(const QString &text) {
-    const QString base = storageKey(m_deviceId) + QStringLiteral("_unreadable");
-    QString key = base;
-    for (int n = 2;; ++n) {
-        const auto kept = m_localStore.value(key);
-        if (!kept || *kept == text)
-            break;
-        key = base + QStringLiteral("_%1").arg(n);
-    }
-    m_localStore.setValue(key, text);
+    const QString key = m_localStore.keepUnreadable(storageKey(m_deviceId), text);
     qCWarning(lcMacros).noquote() << "stored macro list of device" << m_deviceId
                                   << "cannot be read; starting with an empty list, the text is "
                                      "kept under"

@@ -198,18 +198,8 @@ void ProfileStore::checkStoredText() {
     }
 }
 
-// Nothing the user made is thrown away: the text goes beside the list, under a key of its own
-// (numbered when an earlier, different unreadable text is already kept there).
 void ProfileStore::keepUnreadable(const QString &text) {
-    const QString base = storageKey(m_deviceKey) + QStringLiteral("_unreadable");
-    QString key = base;
-    for (int n = 2;; ++n) {
-        const auto kept = m_localStore.value(key);
-        if (!kept || *kept == text)
-            break;
-        key = base + QStringLiteral("_%1").arg(n);
-    }
-    m_localStore.setValue(key, text);
+    const QString key = m_localStore.keepUnreadable(storageKey(m_deviceKey), text);
     qCWarning(lcProfiles).noquote() << "stored profile list of device" << m_deviceKey
                                     << "is not a JSON list; starting with the onboard profile, "
                                        "the text is kept under"

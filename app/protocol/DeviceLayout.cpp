@@ -53,9 +53,9 @@ std::optional<DefaultsRecord> loadDefaultConfig(const QString &deviceId) {
         try {
             layout = loadLayoutDocument(QLatin1String(entry->configFile));
         } catch (const std::exception &e) {
-            qCWarning(lcProtocol).noquote()
-                << QStringLiteral("Failed to load config for %1:").arg(QLatin1String(entry->displayName))
-                << e.what();
+            qCWarning(lcProtocol).noquote() << QStringLiteral("Failed to load config for %1:")
+                                                   .arg(QLatin1String(entry->displayName))
+                                            << e.what();
             throw std::runtime_error(std::string("Invalid config file format for ") +
                                      entry->displayName);
         }

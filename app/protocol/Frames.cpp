@@ -109,8 +109,14 @@ std::optional<MouseKeyList> decodeKeys(const Report &reply, int count) {
     MouseKeyList keys;
     for (int t = 0; t < count && t < MaxKeyRecords; ++t) {
         const int offset = PayloadOffset + 4 * t;
-        keys.append(MouseKey{t, t, {}, {}, reportByte(reply, offset), reportByte(reply, offset + 1),
-                             reportByte(reply, offset + 2), reportByte(reply, offset + 3)});
+        keys.append(MouseKey{t,
+                             t,
+                             {},
+                             {},
+                             reportByte(reply, offset),
+                             reportByte(reply, offset + 1),
+                             reportByte(reply, offset + 2),
+                             reportByte(reply, offset + 3)});
     }
     return keys;
 }
@@ -124,7 +130,9 @@ QString versionText(const Report &report) {
     return parts.join(u'.');
 }
 
-QString dongleVersionText(const Report &report) { return bytesAsText(report, 2, 63); }
+QString dongleVersionText(const Report &report) {
+    return bytesAsText(report, 2, 63);
+}
 
 std::optional<QString> deviceIdText(const Report &reply) {
     if (!isReplyTo(reply, command::DeviceId) || reportByte(reply, 8) == 0)
@@ -138,7 +146,9 @@ std::optional<QString> deviceIdText(const Report &reply) {
     return id.mid(begin, end - begin);
 }
 
-QString deviceIdLogText(const Report &reply) { return bytesAsText(reply, 9, 32); }
+QString deviceIdLogText(const Report &reply) {
+    return bytesAsText(reply, 9, 32);
+}
 
 CommandList macroDataWrite(const QByteArray &block, int address) {
     CommandList frame = request(command::MacroData, static_cast<quint8>(block.size()));

@@ -37,7 +37,9 @@ inline constexpr quint8 Pairing = 0xE2; // after the pairing marker
 // A request with its header: 0x55, command, 0x01, 0x00, length; the rest zero.
 CommandList request(quint8 command, quint8 length);
 // Data byte `offset` of a request.
-inline int &at(CommandList &frame, int offset) { return frame[static_cast<std::size_t>(offset) + 1]; }
+inline int &at(CommandList &frame, int offset) {
+    return frame[static_cast<std::size_t>(offset) + 1];
+}
 
 // A reply counts only when it starts 0xAA and repeats the request's command byte.
 bool isReplyTo(const Report &reply, quint8 command);

@@ -13,11 +13,11 @@ namespace t3orb {
 struct MacroAction {
     enum Type { Key = 1, Pause = 2, MouseButton = 3, Move = 6 };
 
-    QVariant id;      // UUID text; numbers in the rapid-fire macro
+    QVariant id; // UUID text; numbers in the rapid-fire macro
     int type = 0;
     QVariant webCode; // key code name, button number (text or number) or move text; null if absent
     std::optional<QString> keyChar;
-    QString action;   // "keydown", "keyup", "mousedown", "mouseup", "move", "time" or empty
+    QString action; // "keydown", "keyup", "mousedown", "mouseup", "move", "time" or empty
     std::optional<qint64> delay; // milliseconds
 
     bool operator==(const MacroAction &) const = default;

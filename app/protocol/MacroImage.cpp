@@ -37,11 +37,16 @@ quint8 mouseButtonMask(const QVariant &webCode) {
     bool ok = false;
     const int button = webCode.toString().toInt(&ok);
     switch (ok ? button : -1) {
-    case 1: return 0x04; // middle
-    case 2: return 0x02; // right
-    case 3: return 0x08; // back
-    case 4: return 0x10; // forward
-    default: return 0x01; // left, and anything unknown
+    case 1:
+        return 0x04; // middle
+    case 2:
+        return 0x02; // right
+    case 3:
+        return 0x08; // back
+    case 4:
+        return 0x10; // forward
+    default:
+        return 0x01; // left, and anything unknown
     }
 }
 
@@ -99,7 +104,8 @@ QList<Event> eventsOf(const Macro &macro, UsageLookup usageOfCode) {
             break;
         }
         case MacroAction::Move: {
-            const auto move = parseMoveText(action.webCode.toString(), false).value_or(std::pair{0, 0});
+            const auto move =
+                parseMoveText(action.webCode.toString(), false).value_or(std::pair{0, 0});
             Event e;
             e.isMove = true;
             e.delay = delayOf(action, DefaultMoveDelay);

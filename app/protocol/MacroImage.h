@@ -10,8 +10,8 @@
 // event, then four bytes per event of every macro. Pure functions, no I/O.
 namespace t3orb::macroimage {
 
-inline constexpr int BankSize = 2048;     // bytes of macro memory per bank
-inline constexpr int BlockSize = 56;      // bytes per data frame
+inline constexpr int BankSize = 2048; // bytes of macro memory per bank
+inline constexpr int BlockSize = 56;  // bytes per data frame
 inline constexpr int TableSlots = 32;
 inline constexpr int EmptyEventOffset = 64;
 inline constexpr int FirstEventOffset = 68;
@@ -35,6 +35,8 @@ QByteArray buildImage(const MacroList &macros, UsageLookup usageOfCode);
 // BlockSize pieces, the last one shorter.
 QList<QByteArray> blocks(const QByteArray &image);
 // The memory address of block k.
-inline int blockAddress(int bank, int k) { return BankSize * bank + BlockSize * k; }
+inline int blockAddress(int bank, int k) {
+    return BankSize * bank + BlockSize * k;
+}
 
 } // namespace t3orb::macroimage

@@ -35,9 +35,9 @@ constexpr std::array<std::pair<const char *, Member>, 19> Members{{
     {"move_light_flag", &MouseConfig::move_light_flag},
 }};
 
-constexpr std::array<Member, 6> DpiMembers{
-    &MouseConfig::dpi1_value, &MouseConfig::dpi2_value, &MouseConfig::dpi3_value,
-    &MouseConfig::dpi4_value, &MouseConfig::dpi5_value, &MouseConfig::dpi6_value};
+constexpr std::array<Member, 6> DpiMembers{&MouseConfig::dpi1_value, &MouseConfig::dpi2_value,
+                                           &MouseConfig::dpi3_value, &MouseConfig::dpi4_value,
+                                           &MouseConfig::dpi5_value, &MouseConfig::dpi6_value};
 
 } // namespace
 

@@ -18,11 +18,11 @@ struct MouseConfig {
     int dpi4_value = 0;
     int dpi5_value = 0;
     int dpi6_value = 0;
-    int scroll_flag = 0;    // 0 forward, 1 reversed
-    int lod_value = 0;      // lift-off distance in mm
-    int sensor_flag = 0;    // 0x01 angle snapping, 0x10 ripple control, 0x20 motion sync
-    int key_respond = 0;    // debounce in ms
-    int sleep_light = 0;    // minutes before sleep, 0 = never
+    int scroll_flag = 0; // 0 forward, 1 reversed
+    int lod_value = 0;   // lift-off distance in mm
+    int sensor_flag = 0; // 0x01 angle snapping, 0x10 ripple control, 0x20 motion sync
+    int key_respond = 0; // debounce in ms
+    int sleep_light = 0; // minutes before sleep, 0 = never
     int highspeed_mode = 0;
     int wakeup_flag = 0;
     int move_light_flag = 0;

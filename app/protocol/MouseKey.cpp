@@ -22,10 +22,14 @@ int numberMember(const nlohmann::ordered_json &json, const char *name) {
 } // namespace
 
 nlohmann::ordered_json MouseKey::toJson() const {
-    return {{"index", index},         {"keyValue", keyValue},
-            {"keyName", keyName.toStdString()}, {"lang", lang.toStdString()},
-            {"type", type},           {"code1", code1},
-            {"code2", code2},         {"code3", code3}};
+    return {{"index", index},
+            {"keyValue", keyValue},
+            {"keyName", keyName.toStdString()},
+            {"lang", lang.toStdString()},
+            {"type", type},
+            {"code1", code1},
+            {"code2", code2},
+            {"code3", code3}};
 }
 
 MouseKey MouseKey::fromJson(const nlohmann::ordered_json &json) {

@@ -14,9 +14,13 @@ namespace {
 
 constexpr int LateReportGraceMs = HidDeviceHandle::ReadTimeoutMs;
 
-int usageOfCode(const QString &code) { return keys::usageOfCode(code).value_or(0); }
+int usageOfCode(const QString &code) {
+    return keys::usageOfCode(code).value_or(0);
+}
 
-QString hex(int value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }
+QString hex(int value) {
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper();
+}
 
 } // namespace
 
@@ -76,16 +80,22 @@ MouseProtocol::MouseProtocol(CommandTransport transport)
 
 MouseProtocol::~MouseProtocol() = default;
 
-QList<ListenerRecord> &MouseProtocol::onListeners() { return m_listeners->records; }
+QList<ListenerRecord> &MouseProtocol::onListeners() {
+    return m_listeners->records;
+}
 
 quint64 MouseProtocol::addListener(const QString &name,
                                    std::function<void(const DispatchRecord &)> fb) {
     return m_listeners->add(name, std::move(fb));
 }
 
-void MouseProtocol::removeListeners(const QString &name) { m_listeners->removeByName(name); }
+void MouseProtocol::removeListeners(const QString &name) {
+    m_listeners->removeByName(name);
+}
 
-void MouseProtocol::removeListener(quint64 id) { m_listeners->removeById(id); }
+void MouseProtocol::removeListener(quint64 id) {
+    m_listeners->removeById(id);
+}
 
 void MouseProtocol::addListeners() {
     api.getHID()->addListeners([weak = std::weak_ptr<Listeners>(m_listeners)](const Report &r) {
@@ -95,7 +105,9 @@ void MouseProtocol::addListeners() {
     });
 }
 
-void MouseProtocol::dispatch(const Report &report) { dispatchTo(*m_listeners, report); }
+void MouseProtocol::dispatch(const Report &report) {
+    dispatchTo(*m_listeners, report);
+}
 
 void MouseProtocol::dispatchTo(const Listeners &listeners, const Report &b) {
     const quint8 marker = reportByte(b, 0);
@@ -131,16 +143,16 @@ void MouseProtocol::dispatchTo(const Listeners &listeners, const Report &b) {
 }
 
 QCoro::Task<std::optional<DispatchRecord>> MouseProtocol::oneShot(QString name,
-                                                                 CommandList request) {
+                                                                  CommandList request) {
     auto listeners = m_listeners;
     CommandTransport transport = api;
     OneShot<std::optional<DispatchRecord>> answer;
-    const quint64 id = listeners->add(name, [weak = std::weak_ptr(listeners), name,
-                                             answer](const DispatchRecord &record) {
-        if (auto l = weak.lock())
-            l->removeByName(name);
-        answer.set(record);
-    });
+    const quint64 id = listeners->add(
+        name, [weak = std::weak_ptr(listeners), name, answer](const DispatchRecord &record) {
+            if (auto l = weak.lock())
+                l->removeByName(name);
+            answer.set(record);
+        });
     Report reply;
     try {
         reply = co_await transport.sendDeviceData(std::move(request));

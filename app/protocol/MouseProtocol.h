@@ -17,13 +17,13 @@ namespace t3orb {
 
 // What the dispatcher decoded from one report; which members are set depends on the report.
 struct DispatchRecord {
-    std::optional<int> dpi;          // status: current level, from 0
-    std::optional<int> reportRate;   // status: polling-rate code, from 0
-    std::optional<int> battery;      // battery: charge level
-    std::optional<int> charge_flag;  // battery
-    QString version;                 // firmware version "1.0.5"
-    QString dongleVersion;           // receiver version text
-    std::optional<int> online;       // online state: 2 = the mouse behind the receiver is on
+    std::optional<int> dpi;         // status: current level, from 0
+    std::optional<int> reportRate;  // status: polling-rate code, from 0
+    std::optional<int> battery;     // battery: charge level
+    std::optional<int> charge_flag; // battery
+    QString version;                // firmware version "1.0.5"
+    QString dongleVersion;          // receiver version text
+    std::optional<int> online;      // online state: 2 = the mouse behind the receiver is on
     std::optional<int> mouse_status;
 };
 

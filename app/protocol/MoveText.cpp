@@ -36,6 +36,8 @@ std::optional<std::pair<int, int>> parseMoveText(const QString &text, bool brace
     return std::pair{*x, *y};
 }
 
-QString moveText(int x, int y) { return QStringLiteral("{x:%1,y:%2}").arg(x).arg(y); }
+QString moveText(int x, int y) {
+    return QStringLiteral("{x:%1,y:%2}").arg(x).arg(y);
+}
 
 } // namespace t3orb

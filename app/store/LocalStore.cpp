@@ -113,4 +113,17 @@ bool LocalStore::remove(const QString &key) {
     return false;
 }
 
+QString LocalStore::keepUnreadable(const QString &key, const QString &text) {
+    const QString base = key + QStringLiteral("_unreadable");
+    QString target = base;
+    for (int n = 2;; ++n) {
+        const auto kept = value(target);
+        if (!kept || *kept == text)
+            break;
+        target = base + QStringLiteral("_%1").arg(n);
+    }
+    setValue(target, text);
+    return target;
+}
+
 } // namespace t3orb

@@ -29,6 +29,10 @@ public:
     // False when the disk write failed: the value then holds for this run only (logged).
     bool setValue(const QString &key, const QString &value);
     bool remove(const QString &key);
+    // Keeps a stored text that could not be read under key + "_unreadable" (numbered when an
+    // earlier, different text is already kept there), so nothing the user made is lost when the
+    // key is later written anew. Returns the key used.
+    QString keepUnreadable(const QString &key, const QString &text);
 
     QString path() const { return m_path; }
     // Empty when the file opened cleanly; otherwise a sentence for the user.

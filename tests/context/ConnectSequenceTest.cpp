@@ -66,7 +66,10 @@ TEST(ConnectSequence, MergesTheButtonsReadWithTheLayoutDefaults) {
     auto mouse = f.plugMouse();
     // Button 2 unassigned (0xFF), button 3 CTRL+A (the catalogue's "select all"), button 4 bound
     // to a macro beyond the list.
-    mouse->state().buttons.replace(8, 12, QByteArray::fromHex("ff000000" "10010400" "70050002"));
+    mouse->state().buttons.replace(8, 12,
+                                   QByteArray::fromHex("ff000000"
+                                                       "10010400"
+                                                       "70050002"));
     f.locateMouse();
     ASSERT_TRUE(f.connect());
 
@@ -86,9 +89,14 @@ TEST(ConnectSequence, KeepsDefaultsWhenTheMouseDoesNotAnswerOrAnswersNonsense) {
         bool keysFromMouse;
         bool configFromMouse;
     } cases[] = {
-        {"button read times out", [](sim::VirtualMouse &m) { m.faults().dropReplyTo = 4; }, false, true},
-        {"dpi1 of 65000", [](sim::VirtualMouse &m) { m.state().config.replace(5, 2, QByteArray::fromHex("e8fd")); }, true, false},
-        {"dpi1 of 0", [](sim::VirtualMouse &m) { m.state().config.replace(5, 2, QByteArray(2, 0)); }, true, false},
+        {"button read times out", [](sim::VirtualMouse &m) { m.faults().dropReplyTo = 4; }, false,
+         true},
+        {"dpi1 of 65000",
+         [](sim::VirtualMouse &m) { m.state().config.replace(5, 2, QByteArray::fromHex("e8fd")); },
+         true, false},
+        {"dpi1 of 0",
+         [](sim::VirtualMouse &m) { m.state().config.replace(5, 2, QByteArray(2, 0)); }, true,
+         false},
     };
     for (const auto &c : cases) {
         ContextFixture f;

@@ -7,9 +7,9 @@
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
 #include "macros/MacroStore.h"
-#include "protocol/DeviceLayout.h"
 #include "profiles/ProfileRecord.h"
 #include "profiles/ProfileStore.h"
+#include "protocol/DeviceLayout.h"
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
 #include "store/LocalStore.h"
@@ -33,8 +33,8 @@ struct ContextFixture {
 
     ContextFixture() { translator.applyLanguage(QStringLiteral("en_US")); }
 
-    std::shared_ptr<sim::VirtualMouse> plugMouse(
-        sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable) {
+    std::shared_ptr<sim::VirtualMouse>
+    plugMouse(sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable) {
         auto mouse = std::make_shared<sim::VirtualMouse>(link);
         backend.plug(mouse);
         return mouse;
@@ -72,5 +72,7 @@ inline QList<int> commandsReceived(const sim::SimDevice &device) {
 
 QT_BEGIN_NAMESPACE
 // Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE

@@ -31,8 +31,10 @@ TEST(Lifecycle, UnpluggingAnyGrantedDeviceRestartsTheSessionAndKeepsTheStore) {
     auto other = f.plugMouse(sim::VirtualMouse::Link::Receiver);
     AppSessionHost host(f.backend, f.store, f.translator);
     host.session().navigation().push(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
-    ASSERT_TRUE(spinUntil([&] { return host.session().context().deviceStatus() &&
-                                       !host.session().lifecycle().connectRunning(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return host.session().context().deviceStatus() &&
+               !host.session().lifecycle().connectRunning();
+    }));
     const QString profilesKey = ProfileStore::storageKey(host.session().context().deviceId());
     ASSERT_TRUE(f.store.value(profilesKey));
 
@@ -51,8 +53,8 @@ TEST(Lifecycle, GoingBackToALocationWithoutAMouseReturnsHomeWithoutARestart) {
     AppSessionHost host(f.backend, f.store, f.translator);
     AppSession &session = host.session();
     session.navigation().push(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
-    ASSERT_TRUE(spinUntil([&] { return session.context().deviceStatus() &&
-                                       !session.lifecycle().connectRunning(); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return session.context().deviceStatus() && !session.lifecycle().connectRunning(); }));
 
     EXPECT_TRUE(session.navigation().back());
 
@@ -80,8 +82,9 @@ TEST(Lifecycle, TheOnlineWatchFollowsAReceiverMouse) {
         mouse->sendOnline();
         spinUntil([&] { return !c.showOfflineOverlay(); }, 1000);
         EXPECT_FALSE(c.showOfflineOverlay());
-        if (receiver)
+        if (receiver) {
             EXPECT_TRUE(c.deviceOnlineMap().value(c.connectedMouse()->api.address));
+        }
     }
 }
 
@@ -101,7 +104,8 @@ TEST(DeviceMonitor, OneStopSilencesEveryHandler) {
     DeviceMonitor monitor(backend);
     int connects = 0, removes = 0;
     monitor.on(DeviceMonitor::Kind::Connect, [&](const HidDevicePtr &) { ++connects; });
-    const quint64 ticket = monitor.on(DeviceMonitor::Kind::Remove, [&](const HidDevicePtr &) { ++removes; });
+    const quint64 ticket =
+        monitor.on(DeviceMonitor::Kind::Remove, [&](const HidDevicePtr &) { ++removes; });
     auto mouse = std::make_shared<sim::VirtualMouse>();
 
     backend.plug(mouse); // not monitoring yet

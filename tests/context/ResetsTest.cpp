@@ -10,8 +10,9 @@ using namespace t3orb::test;
 namespace {
 
 Macro macroNamed(const QString &name, std::optional<bool> fireKey = {}) {
-    MacroAction click{0, MacroAction::MouseButton, QStringLiteral("0"), std::nullopt,
-                      QStringLiteral("mousedown"), 10};
+    MacroAction click{
+        0, MacroAction::MouseButton, QStringLiteral("0"), std::nullopt, QStringLiteral("mousedown"),
+        10};
     return Macro{name, 0, {click}, {}, fireKey, {}};
 }
 
@@ -24,8 +25,7 @@ struct WithMacros : ContextFixture {
         if (withFireKey)
             macros.append(macroNamed("Fire key", true));
         macros.append(macroNamed("b"));
-        store.setValue(QStringLiteral("macro_20251124094022"),
-                       macroListToText(macros));
+        store.setValue(QStringLiteral("macro_20251124094022"), macroListToText(macros));
         store.setValue(QStringLiteral("fireKey_times"), QStringLiteral("5"));
         locateMouse();
         EXPECT_TRUE(connect());

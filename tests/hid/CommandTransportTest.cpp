@@ -15,7 +15,9 @@ using Frame = sim::SimDevice::Frame;
 namespace {
 
 // A request whose third entry tags it; the echo mouse repeats the tag in its reply.
-CommandList request(int tag) { return CommandList{0, 0x55, 0x08, tag}; }
+CommandList request(int tag) {
+    return CommandList{0, 0x55, 0x08, tag};
+}
 
 QList<Frame> framesOf(const sim::SimDevice &device, Frame::Direction direction) {
     QList<Frame> result;

@@ -30,10 +30,13 @@ struct Classification {
 
 TEST(DeviceDiscovery, ClassifiesDevicesAndFiltersTheMouseInterface) {
     const Classification cases[] = {
-        {"vendor mouse interface beside a keyboard", QList<HidCollection>{{0xFF01, 0x10}, {0x01, 0x06}}, 0xA8A4, "mouse", true},
+        {"vendor mouse interface beside a keyboard",
+         QList<HidCollection>{{0xFF01, 0x10}, {0x01, 0x06}}, 0xA8A4, "mouse", true},
         {"keyboard only", QList<HidCollection>{{0x01, 0x06}}, 0xA8A4, "keyboard", false},
-        {"other vendor collection", QList<HidCollection>{{0xFF01, 0x01}, {0xFF02, 0x10}}, 0xA8A4, "mouse", false},
-        {"vendor page makes a mouse even for keyboard vendors", QList<HidCollection>{{0xFF00, 0x01}}, 0xA8A6, "mouse", false},
+        {"other vendor collection", QList<HidCollection>{{0xFF01, 0x01}, {0xFF02, 0x10}}, 0xA8A4,
+         "mouse", false},
+        {"vendor page makes a mouse even for keyboard vendors",
+         QList<HidCollection>{{0xFF00, 0x01}}, 0xA8A6, "mouse", false},
         {"generic desktop mouse", QList<HidCollection>{{0x01, 0x02}}, 0x1234, "mouse", false},
         {"button page", QList<HidCollection>{{0x09, 0x01}}, 0x1234, "mouse", false},
         {"keyboard page", QList<HidCollection>{{0x07, 0x00}}, 0x1234, "keyboard", false},
@@ -81,11 +84,12 @@ TEST(DeviceDiscovery, WithNothingGrantedTheChooserIsShownOnceWithTheFilteredCand
     s.backend.plug(deviceWith(QList<HidCollection>{{0x01, 0x06}}), false);
     int chooserCalls = 0;
     HidDeviceList offered;
-    s.backend.setChooser([&](HidDeviceList candidates, QList<HidFilter>) -> QCoro::Task<HidDeviceList> {
-        ++chooserCalls;
-        offered = candidates;
-        co_return HidDeviceList{receiver};
-    });
+    s.backend.setChooser(
+        [&](HidDeviceList candidates, QList<HidFilter>) -> QCoro::Task<HidDeviceList> {
+            ++chooserCalls;
+            offered = candidates;
+            co_return HidDeviceList{receiver};
+        });
     const QList<HidFilter> filters{{0xFF01, 0x10, std::nullopt, std::nullopt}};
 
     const QList<HidCacheEntry> entries = run(s.session->discovery().devices(false, filters));
@@ -122,9 +126,8 @@ TEST(DeviceDiscovery, RequestDeviceReturnsThePickWithTheLowestVendorId) {
     s.backend.plug(receiver, false);
     s.backend.plug(wired, false);
     HidDeviceList picks{receiver, wired};
-    s.backend.setChooser([&](HidDeviceList, QList<HidFilter>) -> QCoro::Task<HidDeviceList> {
-        co_return picks;
-    });
+    s.backend.setChooser(
+        [&](HidDeviceList, QList<HidFilter>) -> QCoro::Task<HidDeviceList> { co_return picks; });
 
     auto first = run(s.session->discovery().requestDevice());
     ASSERT_TRUE(first);

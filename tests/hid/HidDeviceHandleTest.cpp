@@ -1,5 +1,5 @@
-#include "hid/ByteRule.h"
 #include "hid/HidDeviceHandle.h"
+#include "hid/ByteRule.h"
 
 #include "support/EventLoop.h"
 #include "support/SimMice.h"
@@ -28,9 +28,18 @@ QByteArray frame(quint8 command, quint8 tag = 0) {
 
 TEST(ByteRule, TakesTheIntegerPartModulo256) {
     const std::pair<double, int> cases[] = {
-        {0, 0}, {255, 255}, {256, 0}, {257, 1}, {-1, 255}, {-256, 0}, {3.9, 3}, {-1.5, 255},
-        {65000, 65000 % 256}, {std::numeric_limits<double>::quiet_NaN(), 0},
-        {std::numeric_limits<double>::infinity(), 0}, {1e12, int(std::fmod(1e12, 256))},
+        {0, 0},
+        {255, 255},
+        {256, 0},
+        {257, 1},
+        {-1, 255},
+        {-256, 0},
+        {3.9, 3},
+        {-1.5, 255},
+        {65000, 65000 % 256},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {1e12, int(std::fmod(1e12, 256))},
     };
     for (auto [value, byte] : cases)
         EXPECT_EQ(toReportByte(value), byte) << value;

@@ -18,8 +18,9 @@ TEST(HidapiBackend, EnumeratesWithoutErrorsAndFindsNothingWithoutHidNodes) {
     EXPECT_NO_THROW(devices = backend.getDevices());
     const QList<HidCacheEntry> mice = run(session.discovery().devices());
 
-    const bool machineHasHidNodes =
-        !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("hidraw*")}, QDir::System).isEmpty();
+    const bool machineHasHidNodes = !QDir(QStringLiteral("/dev"))
+                                         .entryList({QStringLiteral("hidraw*")}, QDir::System)
+                                         .isEmpty();
     if (!machineHasHidNodes) {
         EXPECT_TRUE(devices.isEmpty());
         EXPECT_TRUE(mice.isEmpty());

@@ -45,6 +45,7 @@ TEST(DeviceLayout, TheTwoFurtherLayoutsShareOneDpiSection) {
         EXPECT_EQ(layout["dpi"][4]["dpiBgColor"], "#8000801a") << name;
     }
     EXPECT_EQ(loadLayoutDocument(QStringLiteral("mouse_info_dpi"))["keysLayout"].size(), 6u);
-    EXPECT_EQ(loadLayoutDocument(QStringLiteral("mouse_info_multiple_keys"))["keysLayout"].size(), 11u);
+    EXPECT_EQ(loadLayoutDocument(QStringLiteral("mouse_info_multiple_keys"))["keysLayout"].size(),
+              11u);
     EXPECT_THROW(loadLayoutDocument(QStringLiteral("missing")), std::runtime_error);
 }

@@ -38,9 +38,21 @@ TEST(Frames, QueryFramesCarryOnlyTheHeader) {
 }
 
 TEST(Frames, DecodesTheConfigurationReply) {
-    const Report reply = replyWith(0x0E, {{9, 2}, {10, 0x04}, {11, 6}, {12, 0x01}, {13, 0x20}, {14, 0x03},
-                                          {23, 0x90}, {24, 0x65}, {48, 1}, {49, 2}, {50, 0x31},
-                                          {51, 8}, {52, 3}, {53, 1}, {54, 0x10}});
+    const Report reply = replyWith(0x0E, {{9, 2},
+                                          {10, 0x04},
+                                          {11, 6},
+                                          {12, 0x01},
+                                          {13, 0x20},
+                                          {14, 0x03},
+                                          {23, 0x90},
+                                          {24, 0x65},
+                                          {48, 1},
+                                          {49, 2},
+                                          {50, 0x31},
+                                          {51, 8},
+                                          {52, 3},
+                                          {53, 1},
+                                          {54, 0x10}});
     const auto config = frames::decodeConfig(reply);
     ASSERT_TRUE(config);
     EXPECT_EQ(config->lighting_effect, 2);
@@ -98,11 +110,14 @@ TEST(Frames, EncodesTheConfigurationWriteAtTheOffsetsItIsReadFrom) {
 }
 
 TEST(Frames, ButtonListsGoOutAndComeBackFourBytesPerButton) {
-    MouseKeyList keys{{0, 0, "leftButton", "", 0x20, 0x01, 0, 0}, {1, 1, "", "", 0x10, 0x02, 0x04, 0},
+    MouseKeyList keys{{0, 0, "leftButton", "", 0x20, 0x01, 0, 0},
+                      {1, 1, "", "", 0x10, 0x02, 0x04, 0},
                       {2, 2, "", "", 0x70, 3, 1, 4}};
     const QByteArray data = dataOf(frames::keysWrite(keys));
     EXPECT_EQ(data.left(5), QByteArray::fromHex("550901002c"));
-    EXPECT_EQ(data.mid(8, 12), QByteArray::fromHex("20010000" "10020400" "70030104"));
+    EXPECT_EQ(data.mid(8, 12), QByteArray::fromHex("20010000"
+                                                   "10020400"
+                                                   "70030104"));
 
     Report reply = replyWith(0x08, {});
     reply.replace(8, 12, data.mid(8, 12));
@@ -165,8 +180,9 @@ TEST(Frames, MacroDataFramesCarryTheirChecksumAndAddress) {
 TEST(NumericField, ReadsNumbersAndHexText) {
     using J = nlohmann::ordered_json;
     const std::pair<J, long long> cases[] = {
-        {"0x20", 32}, {"20", 32}, {"0xff", 255}, {"0XFF", 255}, {"10", 16}, {1, 1}, {"zz", 0},
-        {"", 0}, {J(), 0}, {true, 0}, {2.9, 2}, {" 0x1g", 1}, {J::array(), 0}, {"-0x10", -16},
+        {"0x20", 32}, {"20", 32},   {"0xff", 255},   {"0XFF", 255},  {"10", 16},
+        {1, 1},       {"zz", 0},    {"", 0},         {J(), 0},       {true, 0},
+        {2.9, 2},     {" 0x1g", 1}, {J::array(), 0}, {"-0x10", -16},
     };
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(numericField(value), expected) << value.dump();

@@ -18,23 +18,28 @@ int fakeUsage(const QString &code) {
 }
 
 MacroAction key(const char *code, const char *action, std::optional<qint64> delay = {}) {
-    return {QStringLiteral("k"), MacroAction::Key, QString::fromLatin1(code), std::nullopt,
+    return {QStringLiteral("k"),         MacroAction::Key,
+            QString::fromLatin1(code),   std::nullopt,
             QString::fromLatin1(action), delay};
 }
 MacroAction pause(std::optional<qint64> delay) {
     return {QStringLiteral("p"), MacroAction::Pause, QVariant(), std::nullopt, QString(), delay};
 }
 MacroAction button(QVariant code, const char *action) {
-    return {QStringLiteral("b"), MacroAction::MouseButton, code, std::nullopt,
-            QString::fromLatin1(action), std::nullopt};
+    return {QStringLiteral("b"), MacroAction::MouseButton,    code,
+            std::nullopt,        QString::fromLatin1(action), std::nullopt};
 }
 MacroAction move(const char *text, std::optional<qint64> delay) {
-    return {QStringLiteral("m"), MacroAction::Move, QString::fromLatin1(text), std::nullopt,
-            QStringLiteral("move"), delay};
+    return {QStringLiteral("m"), MacroAction::Move,      QString::fromLatin1(text),
+            std::nullopt,        QStringLiteral("move"), delay};
 }
-Macro macro(QList<MacroAction> actions) { return Macro{QStringLiteral("m"), 0, actions, {}, {}, {}}; }
+Macro macro(QList<MacroAction> actions) {
+    return Macro{QStringLiteral("m"), 0, actions, {}, {}, {}};
+}
 
-QByteArray events(QList<MacroAction> actions) { return encodeEvents(macro(actions), &fakeUsage); }
+QByteArray events(QList<MacroAction> actions) {
+    return encodeEvents(macro(actions), &fakeUsage);
+}
 
 } // namespace
 
@@ -45,11 +50,17 @@ TEST(MacroImage, EncodesEachKindOfAction) {
         const char *hex;
     } cases[] = {
         {"press, pause, release: the pause joins the press",
-         {key("KeyA", "keydown"), pause(50), key("KeyA", "keyup")}, "32004204" "02008204"},
-        {"two long pauses stay apart", {key("KeyA", "keydown"), pause(10000), pause(10000)},
-         "10274204" "10278200"},
-        {"a pause after a move is its own event", {move("{x:1,y:1}", 10), pause(20)},
-         "0a004611" "14008200"},
+         {key("KeyA", "keydown"), pause(50), key("KeyA", "keyup")},
+         "32004204"
+         "02008204"},
+        {"two long pauses stay apart",
+         {key("KeyA", "keydown"), pause(10000), pause(10000)},
+         "10274204"
+         "10278200"},
+        {"a pause after a move is its own event",
+         {move("{x:1,y:1}", 10), pause(20)},
+         "0a004611"
+         "14008200"},
         {"a pause of 0 or none lasts 10 ms", {pause(0), pause(std::nullopt)}, "14008200"},
         {"left shift is modifier bit 1", {key("ShiftLeft", "keydown")}, "0200c102"},
         {"right GUI is modifier bit 7", {key("MetaRight", "keyup")}, "02008180"},
@@ -57,10 +68,14 @@ TEST(MacroImage, EncodesEachKindOfAction) {
         {"a move left and down, clamped", {move("{x:-20,y:3}", 300)}, "2c41c6f3"},
         {"a move up without the brace", {move("x:2, y:-1", std::nullopt)}, "0a80c621"},
         {"unreadable move text is no move", {move("nonsense", 5)}, "0500c600"},
-        {"mouse buttons as text or number", {button("1", "mousedown"), button(2, "mouseup"),
-                                             button("3", "mousedown"), button(4, "mouseup"),
-                                             button("9", "mousedown")},
-         "02004304" "02000302" "02004308" "02000310" "0200c301"},
+        {"mouse buttons as text or number",
+         {button("1", "mousedown"), button(2, "mouseup"), button("3", "mousedown"),
+          button(4, "mouseup"), button("9", "mousedown")},
+         "02004304"
+         "02000302"
+         "02004308"
+         "02000310"
+         "0200c301"},
         {"other kinds play nothing", {MacroAction{QStringLiteral("x"), 5, {}, {}, {}, 100}}, ""},
     };
     for (const auto &c : cases)

@@ -12,7 +12,8 @@ using namespace t3orb::test;
 
 namespace {
 
-Report report(quint8 marker, quint8 command, std::initializer_list<std::pair<int, int>> bytes = {}) {
+Report report(quint8 marker, quint8 command,
+              std::initializer_list<std::pair<int, int>> bytes = {}) {
     Report r(64, 0);
     r[0] = char(marker);
     r[1] = char(command);
@@ -74,9 +75,11 @@ TEST(MouseProtocol, DispatchesEachReportToTheListenersOfItsName) {
         {"status", report(0xAA, 0xFA, {{9, 2}, {10, 4}}), {"statu dpi=1 rate=3"}},
         {"status with 0xD0 is ignored", report(0xAA, 0xFA, {{8, 0xD0}, {9, 2}}), {}},
         {"battery", report(0xAA, 0x30, {{8, 77}, {9, 1}}), {"battery battery=77 charge=1"}},
-        {"version reaches both names", report(0xAA, 0x03, {{23, '1'}, {24, '0'}, {25, '5'}}),
+        {"version reaches both names",
+         report(0xAA, 0x03, {{23, '1'}, {24, '0'}, {25, '5'}}),
          {"version version=1.0.5", "version_temp version=1.0.5"}},
-        {"online: status first, then online", report(0xAA, 0xED, {{8, 2}, {9, 5}}),
+        {"online: status first, then online",
+         report(0xAA, 0xED, {{8, 2}, {9, 5}}),
          {"mouse_status status=5", "device_online online=2 status=5"}},
         {"pairing", report(0x13, 0xE2), {"match"}},
         {"unknown command", report(0xAA, 0x77), {}},
@@ -111,8 +114,10 @@ TEST(MouseProtocol, OnlyTheNewestProtocolObjectOfADeviceHearsItsReports) {
 }
 
 TEST(MouseProtocol, ConnectionModeFollowsTheVendorId) {
-    const std::pair<int, QString> cases[] = {{0xA8A4, WiredMode}, {0xA8A5, ReceiverMode},
-                                             {0xA8A7, WiredMode}, {0xA8A9, ReceiverMode},
+    const std::pair<int, QString> cases[] = {{0xA8A4, WiredMode},
+                                             {0xA8A5, ReceiverMode},
+                                             {0xA8A7, WiredMode},
+                                             {0xA8A9, ReceiverMode},
                                              {0x1234, WiredMode}};
     for (const auto &[vendorId, mode] : cases) {
         EXPECT_EQ(connectModeOf(vendorId, 0x2255), mode) << vendorId;
@@ -133,9 +138,21 @@ TEST(MouseProtocol, DeviceIdIsAskedUpToThreeTimes) {
     } cases[] = {
         {"no id three times", {noId, noId, noId}, QString(), QString(), 3},
         {"no id, then the id", {noId, withId}, QString(), QStringLiteral("ABCDEFGHIJKL"), 2},
-        {"a wrong reply, then the id", {report(0xAA, 0x30), withId}, QString(), QStringLiteral("ABCDEFGHIJKL"), 2},
-        {"a fixed id wins over the read one", {withId}, QStringLiteral("20251124094022"), QStringLiteral("20251124094022"), 1},
-        {"a fixed id after three failures", {noId, noId, noId}, QStringLiteral("20251124094022"), QStringLiteral("20251124094022"), 3},
+        {"a wrong reply, then the id",
+         {report(0xAA, 0x30), withId},
+         QString(),
+         QStringLiteral("ABCDEFGHIJKL"),
+         2},
+        {"a fixed id wins over the read one",
+         {withId},
+         QStringLiteral("20251124094022"),
+         QStringLiteral("20251124094022"),
+         1},
+        {"a fixed id after three failures",
+         {noId, noId, noId},
+         QStringLiteral("20251124094022"),
+         QStringLiteral("20251124094022"),
+         3},
     };
     for (const auto &c : cases) {
         SimSession s;
@@ -149,8 +166,8 @@ TEST(MouseProtocol, DeviceIdIsAskedUpToThreeTimes) {
 
 TEST(MouseProtocol, OnlineStateIsAskedThreeTimesAndTheLastAnswerWins) {
     SimSession s;
-    auto mouse = scriptedMouse({report(0xAA, 0xED, {{8, 2}}), Report(), report(0xAA, 0xED, {{8, 1}})},
-                               0xA8A5);
+    auto mouse = scriptedMouse(
+        {report(0xAA, 0xED, {{8, 2}}), Report(), report(0xAA, 0xED, {{8, 1}})}, 0xA8A5);
     MouseProtocol protocol(CommandTransport(*s.session, s.attach(mouse)));
     int heard = 0;
     protocol.addListener(QStringLiteral("device_online"), [&](const DispatchRecord &) { ++heard; });

@@ -24,7 +24,7 @@ struct Connected {
 };
 
 MacroAction keyAction(const char *code, const char *action) {
-    return {QStringLiteral("id"), MacroAction::Key, QString::fromLatin1(code), std::nullopt,
+    return {QStringLiteral("id"),        MacroAction::Key, QString::fromLatin1(code), std::nullopt,
             QString::fromLatin1(action), std::nullopt};
 }
 
@@ -81,26 +81,41 @@ TEST(VirtualMouseRoundTrip, EveryWriteReadsBackAsWritten) {
 
 TEST(VirtualMouseRoundTrip, AMacroListBecomesTheExpectedEventsOnTheMouse) {
     Connected c;
-    const Macro copy{QStringLiteral("copy"), 0,
+    const Macro copy{QStringLiteral("copy"),
+                     0,
                      {keyAction("ControlLeft", "keydown"), keyAction("KeyC", "keydown"),
                       MacroAction{QStringLiteral("p"), MacroAction::Pause, {}, {}, {}, 30},
                       keyAction("KeyC", "keyup"), keyAction("ControlLeft", "keyup")},
-                     {}, {}, {}};
+                     {},
+                     {},
+                     {}};
     const Macro empty{QStringLiteral("empty"), 2, {}, {}, {}, {}};
-    const Macro wiggle{QStringLiteral("wiggle"), 3,
-                       {MacroAction{QStringLiteral("m"), MacroAction::Move, QStringLiteral("{x:-3,y:4}"),
-                                    {}, QStringLiteral("move"), 12},
-                        MacroAction{QStringLiteral("b"), MacroAction::MouseButton, QStringLiteral("2"),
-                                    {}, QStringLiteral("mousedown"), {}}},
-                       {}, {}, {}};
+    const Macro wiggle{QStringLiteral("wiggle"),
+                       3,
+                       {MacroAction{QStringLiteral("m"),
+                                    MacroAction::Move,
+                                    QStringLiteral("{x:-3,y:4}"),
+                                    {},
+                                    QStringLiteral("move"),
+                                    12},
+                        MacroAction{QStringLiteral("b"),
+                                    MacroAction::MouseButton,
+                                    QStringLiteral("2"),
+                                    {},
+                                    QStringLiteral("mousedown"),
+                                    {}}},
+                       {},
+                       {},
+                       {}};
 
     run(c.protocol->setMacro({copy, empty, wiggle}));
 
     EXPECT_EQ(c.mouse->rejectedBlocks(), 0);
     EXPECT_EQ(c.mouse->commits(), 1);
-    EXPECT_EQ(c.mouse->macroEvents(0),
-              (QList<Event>{{1, true, false, 0x01, 2}, {2, true, false, 0x06, 30},
-                            {2, false, false, 0x06, 2}, {1, false, true, 0x01, 2}}));
+    EXPECT_EQ(c.mouse->macroEvents(0), (QList<Event>{{1, true, false, 0x01, 2},
+                                                     {2, true, false, 0x06, 30},
+                                                     {2, false, false, 0x06, 2},
+                                                     {1, false, true, 0x01, 2}}));
     EXPECT_TRUE(c.mouse->macroEvents(1).isEmpty());
     EXPECT_EQ(c.mouse->macroEvents(2),
               (QList<Event>{{6, true, false, 0, 12, -3, 4}, {3, true, true, 0x02, 2}}));
@@ -110,8 +125,12 @@ TEST(VirtualMouseRoundTrip, AMacroListBecomesTheExpectedEventsOnTheMouse) {
 
 TEST(VirtualMouseRoundTrip, AListThatDoesNotFitIsRefusedBeforeAnyFrame) {
     Connected c;
-    const Macro huge{QStringLiteral("huge"), 0,
-                     QList<MacroAction>(496, keyAction("KeyA", "keydown")), {}, {}, {}};
+    const Macro huge{QStringLiteral("huge"),
+                     0,
+                     QList<MacroAction>(496, keyAction("KeyA", "keydown")),
+                     {},
+                     {},
+                     {}};
     EXPECT_THROW(run(c.protocol->setMacro({huge})), macroimage::ImageTooLarge);
     EXPECT_EQ(c.mouse->requestCount(), 0);
 }

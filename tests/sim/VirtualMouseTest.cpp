@@ -1,5 +1,5 @@
-#include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
+#include "sim/SimBackend.h"
 
 #include "support/EventLoop.h"
 

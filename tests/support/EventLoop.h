@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
-#include <functional>
 
 namespace t3orb::test {
 
