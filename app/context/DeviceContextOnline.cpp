@@ -1,0 +1,55 @@
+#include "DeviceContext.h"
+
+#include <QPointer>
+
+// Whether the mouse behind the receiver is on, for the offline overlay and the home screen.
+namespace t3orb {
+
+void DeviceContext::updateDeviceOnlineByAddress(const QString &address, bool online) {
+    if (address.isEmpty() || m_deviceOnlineMap.value(address, !online) == online)
+        return;
+    DeviceOnlineMap map = m_deviceOnlineMap;
+    map.insert(address, online);
+    setDeviceOnlineMap(map);
+}
+
+void DeviceContext::restartOnlineWatch() {
+    // The previous watch's late answers and its listener go.
+    if (m_onlineWatchAlive)
+        *m_onlineWatchAlive = false;
+    m_onlineWatchAlive.reset();
+    if (auto previous = m_onlineWatchMouse.lock())
+        previous->removeListener(m_onlineWatchListener);
+    m_onlineWatchMouse.reset();
+    if (!onlineWatchEnabled || !m_connectedMouse || m_connectMode != ReceiverMode) {
+        setShowOfflineOverlay(false);
+        return;
+    }
+    auto alive = std::make_shared<bool>(true);
+    m_onlineWatchAlive = alive;
+    std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
+    const QString address = mouse->api.address;
+    QPointer<DeviceContext> self(this);
+    auto apply = [self, alive, address](bool online) {
+        if (!self || !*alive)
+            return;
+        self->setShowOfflineOverlay(!online);
+        self->updateDeviceOnlineByAddress(address, online);
+    };
+    [](std::shared_ptr<MouseProtocol> mouse, auto apply) -> QCoro::Task<void> {
+        try {
+            const std::optional<int> answer = co_await mouse->getDeviceOnline();
+            apply(answer == 2);
+        } catch (const std::exception &) {
+            apply(false);
+        }
+    }(mouse, apply);
+    m_onlineWatchMouse = mouse;
+    m_onlineWatchListener =
+        mouse->addListener(QStringLiteral("device_online"), [apply](const DispatchRecord &record) {
+            if (record.online)
+                apply(*record.online == 2);
+        });
+}
+
+} // namespace t3orb

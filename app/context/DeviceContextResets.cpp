@@ -1,0 +1,161 @@
+#include "DeviceContext.h"
+
+#include "ContextLogging.h"
+
+#include "macros/MacroRules.h"
+#include "macros/MacroStore.h"
+#include "protocol/DeviceLayout.h"
+#include "store/LocalStore.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+// Putting buttons and settings back to the layout's defaults, and the rapid-fire macro's name.
+namespace t3orb {
+
+namespace {
+
+constexpr int MacroAssignment = 0x70;
+const QString FireKeyDelayKey = QStringLiteral("fireKey_delayTime");
+const QString FireKeyTimesKey = QStringLiteral("fireKey_times");
+
+} // namespace
+
+namespace {
+
+// Drops every rapid-fire macro; true when there was one.
+bool removeFireKeyMacros(MacroStore &store) {
+    QList<int> positions;
+    const MacroList macros = store.macroList();
+    for (qsizetype i = 0; i < macros.size(); ++i) {
+        if (isFireKeyMacro(macros[i]))
+            positions.append(int(i));
+    }
+    if (positions.isEmpty())
+        return false;
+    store.deleteMacros(positions);
+    return true;
+}
+
+} // namespace
+
+QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> mouse, int n) {
+    QPointer<DeviceContext> self(this);
+    const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
+    if (!defaults || n < 0 || n >= m_mouseKeys.size() || n >= defaults->keys.size())
+        co_return;
+    MouseKeyList keys = m_mouseKeys;
+    const MouseKey current = keys[n];
+    const MouseKey &fallback = defaults->keys[n];
+    keys[n].keyName = fallback.keyName;
+    keys[n].type = fallback.type;
+    keys[n].code1 = fallback.code1;
+    keys[n].code2 = fallback.code2;
+    keys[n].code3 = fallback.code3;
+
+    bool macroDeleted = false;
+    const MacroList macros = m_macro->macroList();
+    if (current.type == MacroAssignment && current.code1 >= 0 && current.code1 < macros.size() &&
+        isFireKeyMacro(macros[current.code1])) {
+        const bool sharedWithAnother =
+            std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
+                return k.index != current.index && k.type == MacroAssignment &&
+                       k.code1 == current.code1;
+            });
+        if (!sharedWithAnother) {
+            m_macro->deleteMacro(current.code1);
+            for (MouseKey &k : keys) {
+                if (k.type == MacroAssignment && k.code1 > current.code1)
+                    --k.code1;
+            }
+            macroDeleted = true;
+        }
+    }
+    storeKeysInProfile(keys);
+    if (!mouse)
+        co_return;
+    if (macroDeleted) {
+        co_await mouse->setMacro(m_macro->macroList());
+        if (!self)
+            co_return;
+    }
+    co_await mouse->setMouseKeys(keys);
+}
+
+QCoro::Task<void> DeviceContext::resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse) {
+    QPointer<DeviceContext> self(this);
+    const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
+    if (!defaults)
+        co_return;
+    const bool fireKeyRemoved = removeFireKeyMacros(*m_macro);
+    m_store.remove(FireKeyDelayKey);
+    m_store.remove(FireKeyTimesKey);
+    qCInfo(lcContext) << "resetAllMouseKeys" << defaults->keys.size() << "default keys";
+    storeKeysInProfile(defaults->keys);
+    if (!mouse)
+        co_return;
+    co_await mouse->resetAllMouseKeys(defaults->keys);
+    if (!self)
+        co_return;
+    if (fireKeyRemoved)
+        co_await mouse->setMacro(m_macro->macroList());
+}
+
+QCoro::Task<void> DeviceContext::restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse) {
+    QPointer<DeviceContext> self(this);
+    const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
+    if (!defaults)
+        co_return;
+    const bool fireKeyRemoved = removeFireKeyMacros(*m_macro);
+    m_store.remove(FireKeyDelayKey);
+    m_store.remove(FireKeyTimesKey);
+    qCInfo(lcContext).noquote() << "config" << QString::fromStdString(defaults->config.dump());
+    applyDefaults(*defaults);
+
+    const MouseConfig config = MouseConfig::fromJson(defaults->config);
+    setDpiSyncData(true);
+    storeConfigInProfile(config);
+    if (mouse) {
+        co_await mouse->setMouseConfigData(config);
+        if (!self)
+            co_return;
+        co_await mouse->setLightMode(config.lighting_effect);
+        if (!self)
+            co_return;
+    }
+    storeKeysInProfile(defaults->keys);
+    if (!mouse)
+        co_return;
+    co_await mouse->resetAllMouseKeys(defaults->keys);
+    if (!self)
+        co_return;
+    if (fireKeyRemoved)
+        co_await mouse->setMacro(m_macro->macroList());
+}
+
+void DeviceContext::renameFireKeyMacros() {
+    MacroList macros = m_macro->macroList();
+    if (!std::any_of(macros.begin(), macros.end(), isFireKeyMacro))
+        return;
+    const QString name = t(QStringLiteral("fireKey"));
+    for (Macro &macro : macros) {
+        if (isFireKeyMacro(macro))
+            macro.name = name;
+    }
+    m_macro->setMacroList(macros);
+    MouseKeyList keys = m_mouseKeys;
+    for (MouseKey &key : keys) {
+        if (key.type == MacroAssignment && key.code1 >= 0 && key.code1 < macros.size() &&
+            isFireKeyMacro(macros[key.code1]))
+            key.keyName = name;
+    }
+    storeKeysInProfile(keys);
+    if (m_connectedMouse) {
+        // Both started without waiting: the button frame may fall between two macro frames.
+        m_connectedMouse->setMacro(macros);
+        m_connectedMouse->setMouseKeys(keys);
+    }
+}
+
+} // namespace t3orb
