@@ -41,7 +41,7 @@ QList<HidFilter> ConnectionLifecycle::deviceFilters() {
 }
 
 void ConnectionLifecycle::evaluateAutomaticConnect() {
-    if (m_context.deviceName().isEmpty() || m_context.deviceStatus() || m_running)
+    if (m_restarting || m_context.deviceName().isEmpty() || m_context.deviceStatus() || m_running)
         return;
     m_running = true;
     ++m_automaticConnects;
@@ -61,6 +61,8 @@ void ConnectionLifecycle::evaluateAutomaticConnect() {
 void ConnectionLifecycle::onDeviceRemoved() {
     if (m_context.matchMode())
         return;
+    // The session is about to be replaced: closing the mouse must not start a new connect.
+    m_restarting = true;
     m_context.disconnectMouse();
     emit restartRequested();
 }

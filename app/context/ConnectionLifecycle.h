@@ -43,6 +43,7 @@ private:
     DeviceMonitor &m_monitor;
     Navigation &m_navigation;
     bool m_running = false;
+    bool m_restarting = false;
     int m_automaticConnects = 0;
     quint64 m_removeTicket = 0;
     quint64 m_connectTicket = 0;

@@ -38,8 +38,10 @@ TEST(Lifecycle, UnpluggingAnyGrantedDeviceRestartsTheSessionAndKeepsTheStore) {
     const QString profilesKey = ProfileStore::storageKey(host.session().context().deviceId());
     ASSERT_TRUE(f.store.value(profilesKey));
 
+    const int requestsBefore = int(mouse->receivedReports().size());
     f.backend.unplug(other.get());
     ASSERT_TRUE(spinUntil([&] { return host.restarts() == 1; }));
+    EXPECT_EQ(mouse->receivedReports().size(), requestsBefore); // no new connect on the way out
 
     EXPECT_FALSE(host.session().context().deviceStatus());
     EXPECT_TRUE(host.session().context().deviceName().isEmpty());

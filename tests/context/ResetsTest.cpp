@@ -109,5 +109,8 @@ TEST(Resets, ALanguageChangeRenamesTheRapidFireMacroAndItsButton) {
     const QString name = f.translator.t(QStringLiteral("fireKey"));
     EXPECT_EQ(c.macro().macroList()[1].name, name);
     EXPECT_EQ(c.mouseKeys()[3].keyName, name);
-    ASSERT_TRUE(spinUntil([&] { return commandsReceived(*f.mouse).contains(0x09); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return commandsReceived(*f.mouse).contains(0x09) &&
+               !c.connectedMouse()->api.commandQueueWrapper().isFlushing;
+    }));
 }

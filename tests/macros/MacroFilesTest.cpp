@@ -145,7 +145,8 @@ TEST_F(MacroFiles, AnExportedSetImportsBackWithFreeNames) {
     EXPECT_FALSE(outcome.limitReached);
     EXPECT_EQ(namesOf(store.macroList()),
               (QStringList{"M", "Rapid-Fire Key", "M (1)", "Dash", "macro"}));
-    const Macro &dash = store.macroList()[3];
+    const MacroList imported = store.macroList();
+    const Macro &dash = imported[3];
     EXPECT_EQ(dash.type, 3);
     EXPECT_EQ(dash.actions, exported[1].actions);
     EXPECT_EQ(dash.active, false);
