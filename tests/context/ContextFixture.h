@@ -15,6 +15,7 @@
 #include "store/LocalStore.h"
 
 #include "support/EventLoop.h"
+#include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
 
@@ -69,10 +70,3 @@ inline QList<int> commandsReceived(const sim::SimDevice &device) {
 }
 
 } // namespace t3orb::test
-
-QT_BEGIN_NAMESPACE
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "i18n/Translator.h"
 #include "store/LocalStore.h"
 
