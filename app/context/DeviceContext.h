@@ -153,6 +153,8 @@ private:
     void followActiveProfile();
     int activeProfileOr(int fallback) const;
     void renameFireKeyMacros();
+    // Drops the rapid-fire macros and their stored settings; true when a macro went.
+    bool forgetRapidFire();
     void restartOnlineWatch();
 
     HidSession &m_hid;

@@ -83,14 +83,19 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
     co_await mouse->setMouseKeys(keys);
 }
 
+bool DeviceContext::forgetRapidFire() {
+    const bool removed = removeFireKeyMacros(*m_macro);
+    m_store.remove(FireKeyDelayKey);
+    m_store.remove(FireKeyTimesKey);
+    return removed;
+}
+
 QCoro::Task<void> DeviceContext::resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse) {
     QPointer<DeviceContext> self(this);
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
     if (!defaults)
         co_return;
-    const bool fireKeyRemoved = removeFireKeyMacros(*m_macro);
-    m_store.remove(FireKeyDelayKey);
-    m_store.remove(FireKeyTimesKey);
+    const bool fireKeyRemoved = forgetRapidFire();
     qCInfo(lcContext) << "resetAllMouseKeys" << defaults->keys.size() << "default keys";
     storeKeysInProfile(defaults->keys);
     if (!mouse)
@@ -107,9 +112,7 @@ QCoro::Task<void> DeviceContext::restoreFactorySettings(std::shared_ptr<MousePro
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
     if (!defaults)
         co_return;
-    const bool fireKeyRemoved = removeFireKeyMacros(*m_macro);
-    m_store.remove(FireKeyDelayKey);
-    m_store.remove(FireKeyTimesKey);
+    const bool fireKeyRemoved = forgetRapidFire();
     qCInfo(lcContext).noquote() << "config" << QString::fromStdString(defaults->config.dump());
     applyDefaults(*defaults);
 
