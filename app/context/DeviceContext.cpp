@@ -202,15 +202,8 @@ QCoro::Task<void> DeviceContext::initAllMouseData(std::shared_ptr<MouseProtocol>
     m_profile->initProfiles(deviceId);
     followActiveProfile();
 
-    MacroList macros = m_macro->initMacro(deviceId);
-    if (std::any_of(macros.begin(), macros.end(), isFireKeyMacro)) {
-        const QString name = t(QStringLiteral("fireKey"));
-        for (Macro &macro : macros) {
-            if (isFireKeyMacro(macro))
-                macro.name = name;
-        }
-        m_macro->setMacroList(macros);
-    }
+    m_macro->initMacro(deviceId);
+    nameFireKeyMacros();
 
     setDeviceName(productName);
     setConnectMode(mouse->getConnectMode());

@@ -152,7 +152,14 @@ private:
     void storeConfigInProfile(const MouseConfig &config);
     void followActiveProfile();
     int activeProfileOr(int fallback) const;
+    // Gives every rapid-fire macro the current translation of its name; false when none.
+    bool nameFireKeyMacros();
+    // The rapid-fire macros and the buttons that play them follow a language change.
     void renameFireKeyMacros();
+    // The layout's buttons into the context and profile, then onto the mouse, followed by the
+    // macro list when a rapid-fire macro went.
+    QCoro::Task<void> restoreDefaultKeys(std::shared_ptr<MouseProtocol> mouse, MouseKeyList keys,
+                                         bool fireKeyRemoved);
     // Drops the rapid-fire macros and their stored settings; true when a macro went.
     bool forgetRapidFire();
     void restartOnlineWatch();

@@ -83,6 +83,19 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
     co_await mouse->setMouseKeys(keys);
 }
 
+QCoro::Task<void> DeviceContext::restoreDefaultKeys(std::shared_ptr<MouseProtocol> mouse,
+                                                    MouseKeyList keys, bool fireKeyRemoved) {
+    QPointer<DeviceContext> self(this);
+    storeKeysInProfile(keys);
+    if (!mouse)
+        co_return;
+    co_await mouse->resetAllMouseKeys(keys);
+    if (!self)
+        co_return;
+    if (fireKeyRemoved)
+        co_await mouse->setMacro(m_macro->macroList());
+}
+
 bool DeviceContext::forgetRapidFire() {
     const bool removed = removeFireKeyMacros(*m_macro);
     m_store.remove(FireKeyDelayKey);
@@ -91,20 +104,12 @@ bool DeviceContext::forgetRapidFire() {
 }
 
 QCoro::Task<void> DeviceContext::resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse) {
-    QPointer<DeviceContext> self(this);
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(m_deviceId);
     if (!defaults)
         co_return;
     const bool fireKeyRemoved = forgetRapidFire();
     qCInfo(lcContext) << "resetAllMouseKeys" << defaults->keys.size() << "default keys";
-    storeKeysInProfile(defaults->keys);
-    if (!mouse)
-        co_return;
-    co_await mouse->resetAllMouseKeys(defaults->keys);
-    if (!self)
-        co_return;
-    if (fireKeyRemoved)
-        co_await mouse->setMacro(m_macro->macroList());
+    co_await restoreDefaultKeys(std::move(mouse), defaults->keys, fireKeyRemoved);
 }
 
 QCoro::Task<void> DeviceContext::restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse) {
@@ -127,26 +132,27 @@ QCoro::Task<void> DeviceContext::restoreFactorySettings(std::shared_ptr<MousePro
         if (!self)
             co_return;
     }
-    storeKeysInProfile(defaults->keys);
-    if (!mouse)
-        co_return;
-    co_await mouse->resetAllMouseKeys(defaults->keys);
-    if (!self)
-        co_return;
-    if (fireKeyRemoved)
-        co_await mouse->setMacro(m_macro->macroList());
+    co_await restoreDefaultKeys(std::move(mouse), defaults->keys, fireKeyRemoved);
 }
 
-void DeviceContext::renameFireKeyMacros() {
+bool DeviceContext::nameFireKeyMacros() {
     MacroList macros = m_macro->macroList();
     if (!std::any_of(macros.begin(), macros.end(), isFireKeyMacro))
-        return;
+        return false;
     const QString name = t(QStringLiteral("fireKey"));
     for (Macro &macro : macros) {
         if (isFireKeyMacro(macro))
             macro.name = name;
     }
     m_macro->setMacroList(macros);
+    return true;
+}
+
+void DeviceContext::renameFireKeyMacros() {
+    if (!nameFireKeyMacros())
+        return;
+    const MacroList macros = m_macro->macroList();
+    const QString name = t(QStringLiteral("fireKey"));
     MouseKeyList keys = m_mouseKeys;
     for (MouseKey &key : keys) {
         if (key.type == MacroAssignment && key.code1 >= 0 && key.code1 < macros.size() &&
