@@ -1,3 +1,4 @@
+#include "keys/KeyTables.h"
 #include "protocol/Frames.h"
 #include "protocol/MouseProtocol.h"
 #include "sim/SimBackend.h"
@@ -25,7 +26,7 @@ static void BM_SetMacroFullImage(benchmark::State &state) {
     const Macro full{QStringLiteral("full"), 0, QList<MacroAction>(495, press), {}, {}, {}};
 
     for (auto _ : state) {
-        QCoro::waitFor(protocol.setMacro({full}));
+        QCoro::waitFor(protocol.setMacro({full}, &keys::macroUsageOfCode));
         mouse->clearFrames();
     }
     state.counters["exchanges"] = 38;

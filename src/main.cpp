@@ -1,14 +1,14 @@
 // The host: one copy per user, the main window, the tray icon, and the services the screens use,
 // all owned here and passed down.
 
-#include "lib/CommandLine.h"
-#include "lib/ContextMenuBlocker.h"
-#include "lib/HostIdentity.h"
-#include "lib/HistoryBack.h"
-#include "lib/HostLogging.h"
-#include "lib/MainWindow.h"
-#include "lib/SingleInstance.h"
-#include "lib/TrayIcon.h"
+#include "host/CommandLine.h"
+#include "host/ContextMenuBlocker.h"
+#include "host/HistoryBack.h"
+#include "host/HostIdentity.h"
+#include "host/HostLogging.h"
+#include "host/MainWindow.h"
+#include "host/SingleInstance.h"
+#include "host/TrayIcon.h"
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"

@@ -7,6 +7,7 @@
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
 #include "keys/AssignmentLabel.h"
+#include "macros/BindingUpkeep.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "profiles/ProfileRecord.h"
@@ -25,8 +26,6 @@
 namespace t3orb {
 
 namespace {
-
-constexpr int MacroAssignment = 0x70;
 
 JsonDocument document(const nlohmann::ordered_json &json) {
     return std::make_shared<const nlohmann::ordered_json>(json);
@@ -107,6 +106,7 @@ QCoro::Task<std::shared_ptr<MouseProtocol>> DeviceContext::chooseMouse(QList<Hid
             // No listed name matches: ask each mouse for its id, the name may follow from it.
             for (qsizetype i = 0; !chosen && i < entries.size(); ++i) {
                 MouseProtocol probe(CommandTransport(m_hid, entries[i].address));
+                probe.fixedDeviceId = features.fixedDeviceId;
                 const QString id = co_await probe.getDeviceId();
                 if (!self)
                     co_return std::shared_ptr<MouseProtocol>();
@@ -117,7 +117,9 @@ QCoro::Task<std::shared_ptr<MouseProtocol>> DeviceContext::chooseMouse(QList<Hid
     }
     if (!chosen)
         co_return std::shared_ptr<MouseProtocol>();
-    co_return std::make_shared<MouseProtocol>(CommandTransport(m_hid, chosen->address));
+    auto mouse = std::make_shared<MouseProtocol>(CommandTransport(m_hid, chosen->address));
+    mouse->fixedDeviceId = features.fixedDeviceId;
+    co_return mouse;
 }
 
 void DeviceContext::applyDefaults(const DefaultsRecord &defaults) {
@@ -233,17 +235,16 @@ QCoro::Task<void> DeviceContext::initAllMouseData(std::shared_ptr<MouseProtocol>
         MouseKeyList keys;
         for (qsizetype i = 0; i < defaults->keys.size(); ++i) {
             MouseKey key = defaults->keys[i];
-            if (i < read->size() && (*read)[i].type != 0x00 && (*read)[i].type != 0xFF) {
+            if (i < read->size() && isAssignedType((*read)[i].type)) {
                 const MouseKey &fromMouse = (*read)[i];
                 key.type = fromMouse.type;
                 key.code1 = fromMouse.code1;
                 key.code2 = fromMouse.code2;
                 key.code3 = fromMouse.code3;
-                key.keyName =
-                    key.type == MacroAssignment && key.code1 >= 0 && key.code1 < current.size()
-                        ? current[key.code1].name
-                        : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3,
-                                                m_translator);
+                const Macro *macro = boundMacro(key, current);
+                key.keyName = macro ? macro->name
+                                    : keys::assignmentLabel(key.type, key.code1, key.code2,
+                                                            key.code3, m_translator);
             }
             keys.append(key);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features.h"
 #include "protocol/Macro.h"
 #include "protocol/MouseConfig.h"
 #include "protocol/MouseKey.h"
@@ -103,8 +104,8 @@ public:
     QCoro::Task<void> restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse);
     void updateDeviceOnlineByAddress(const QString &address, bool online);
 
-    // Whether the online watch runs; off in this build, tests switch it on.
-    bool onlineWatchEnabled = build::ENABLE_2_4G_ONLINE_STATUS;
+    // What this build offers (the online watch, the fixed device id); tests switch parts on.
+    Features features = Features::fromBuild();
     // The pause at the end of the connect sequence, before the lasting listeners.
     static constexpr int ConnectSettleMs = 100;
 

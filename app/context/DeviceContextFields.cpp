@@ -75,12 +75,15 @@ void DeviceContext::setDpiSyncData(bool value) {
     assign(m_dpiSyncData, value, &DeviceContext::dpiSyncDataChanged);
 }
 
+// Screens index the level and rate lists with these; a mouse that answers nonsense must not push
+// them outside those lists.
 void DeviceContext::setMouseDpi(int value) {
-    assign(m_mouseDpi, value, &DeviceContext::mouseDpiChanged);
+    assign(m_mouseDpi, MouseConfig::clampDpiLevel(value), &DeviceContext::mouseDpiChanged);
 }
 
 void DeviceContext::setMouseReportRate(int value) {
-    assign(m_mouseReportRate, value, &DeviceContext::mouseReportRateChanged);
+    assign(m_mouseReportRate, MouseConfig::clampReportRate(value),
+           &DeviceContext::mouseReportRateChanged);
 }
 
 void DeviceContext::setBattery(int value) {

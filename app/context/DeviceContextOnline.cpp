@@ -21,7 +21,7 @@ void DeviceContext::restartOnlineWatch() {
     if (auto previous = m_onlineWatchMouse.lock())
         previous->removeListener(m_onlineWatchListener);
     m_onlineWatchMouse.reset();
-    if (!onlineWatchEnabled || !m_connectedMouse || m_connectMode != ReceiverMode) {
+    if (!features.onlineStatus2_4G || !m_connectedMouse || m_connectMode != ReceiverMode) {
         setShowOfflineOverlay(false);
         return;
     }

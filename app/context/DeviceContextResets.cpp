@@ -2,6 +2,8 @@
 
 #include "ContextLogging.h"
 
+#include "keys/KeyTables.h"
+#include "macros/BindingUpkeep.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "protocol/DeviceLayout.h"
@@ -16,7 +18,6 @@ namespace t3orb {
 
 namespace {
 
-constexpr int MacroAssignment = 0x70;
 const QString FireKeyDelayKey = QStringLiteral("fireKey_delayTime");
 const QString FireKeyTimesKey = QStringLiteral("fireKey_times");
 
@@ -56,19 +57,18 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
 
     bool macroDeleted = false;
     const MacroList macros = m_macro->macroList();
-    if (current.type == MacroAssignment && current.code1 >= 0 && current.code1 < macros.size() &&
-        isFireKeyMacro(macros[current.code1])) {
+    if (isBoundToFireKeyMacro(current, macros)) {
         const bool sharedWithAnother =
             std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
-                return k.index != current.index && k.type == MacroAssignment &&
-                       k.code1 == current.code1;
+                return k.index != current.index &&
+                       boundMacro(k, macros) == boundMacro(current, macros);
             });
         if (!sharedWithAnother) {
-            m_macro->deleteMacro(current.code1);
-            for (MouseKey &k : keys) {
-                if (k.type == MacroAssignment && k.code1 > current.code1)
-                    --k.code1;
-            }
+            const MacroList remaining = m_macro->deleteMacro(current.code1);
+            keys = remapBindings(
+                keys, macros, remaining,
+                macrochange::Deleted{{current.code1},
+                                     DefaultAssignments::from(*defaults, m_translator)});
             macroDeleted = true;
         }
     }
@@ -76,7 +76,7 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
     if (!mouse)
         co_return;
     if (macroDeleted) {
-        co_await mouse->setMacro(m_macro->macroList());
+        co_await mouse->setMacro(m_macro->macroList(), &keys::macroUsageOfCode);
         if (!self)
             co_return;
     }
@@ -93,7 +93,7 @@ QCoro::Task<void> DeviceContext::restoreDefaultKeys(std::shared_ptr<MouseProtoco
     if (!self)
         co_return;
     if (fireKeyRemoved)
-        co_await mouse->setMacro(m_macro->macroList());
+        co_await mouse->setMacro(m_macro->macroList(), &keys::macroUsageOfCode);
 }
 
 bool DeviceContext::forgetRapidFire() {
@@ -155,14 +155,13 @@ void DeviceContext::renameFireKeyMacros() {
     const QString name = t(QStringLiteral("fireKey"));
     MouseKeyList keys = m_mouseKeys;
     for (MouseKey &key : keys) {
-        if (key.type == MacroAssignment && key.code1 >= 0 && key.code1 < macros.size() &&
-            isFireKeyMacro(macros[key.code1]))
+        if (isBoundToFireKeyMacro(key, macros))
             key.keyName = name;
     }
     storeKeysInProfile(keys);
     if (m_connectedMouse) {
         // Both started without waiting: the button frame may fall between two macro frames.
-        m_connectedMouse->setMacro(macros);
+        m_connectedMouse->setMacro(macros, &keys::macroUsageOfCode);
         m_connectedMouse->setMouseKeys(keys);
     }
 }

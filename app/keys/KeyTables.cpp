@@ -97,6 +97,10 @@ std::optional<Usage> usageOfKeyName(QStringView name) {
     return row ? std::optional<Usage>(row->usage) : std::nullopt;
 }
 
+int macroUsageOfCode(const QString &code) {
+    return usageOfCode(code).value_or(0);
+}
+
 std::optional<Usage> usageOfCode(QStringView code) {
     const auto *row = find(usageByCode, &CodeUsage::code, code);
     return row ? std::optional<Usage>(row->usage) : std::nullopt;

@@ -62,6 +62,8 @@ std::optional<Usage> usageOfKeyName(QStringView name);
 
 // The usage of a key-event code name ("NumpadComma" → 0x36), or none.
 std::optional<Usage> usageOfCode(QStringView code);
+// The same as the macro image builder takes it: 0 for a code without a usage.
+int macroUsageOfCode(const QString &code);
 
 // The display label of a key-event code name ("ShiftLeft" → "L-SHIFT"), or empty.
 QStringView labelOfCode(QStringView code);

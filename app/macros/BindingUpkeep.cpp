@@ -26,10 +26,8 @@ constexpr std::array<MouseButtonDefault, 5> MouseButtonDefaults{{
     {0x08, "backward"},
     {0x10, "forward"},
 }};
-constexpr int MouseFunctionType = 0x20;
-
 bool isMacroBinding(const MouseKey &key) {
-    return key.type == MacroAssignmentType;
+    return key.type == assignment::macro;
 }
 
 bool within(int position, const MacroList &list) {
@@ -113,7 +111,7 @@ std::optional<MouseKey> DefaultAssignments::forButton(const MouseKey &key) const
     if (key.keyValue >= 0 && key.keyValue < static_cast<int>(MouseButtonDefaults.size())) {
         const MouseButtonDefault &button = MouseButtonDefaults[key.keyValue];
         MouseKey result = key;
-        result.type = MouseFunctionType;
+        result.type = assignment::mouseButton;
         result.code1 = button.code1;
         result.code2 = 0;
         result.code3 = 0;
@@ -126,6 +124,15 @@ std::optional<MouseKey> DefaultAssignments::forButton(const MouseKey &key) const
     if (it == layoutKeys.end())
         return std::nullopt;
     return *it;
+}
+
+const Macro *boundMacro(const MouseKey &key, const MacroList &macros) {
+    return isMacroBinding(key) && within(key.code1, macros) ? &macros[key.code1] : nullptr;
+}
+
+bool isBoundToFireKeyMacro(const MouseKey &key, const MacroList &macros) {
+    const Macro *macro = boundMacro(key, macros);
+    return macro && isFireKeyMacro(*macro);
 }
 
 MouseKeyList remapBindings(const MouseKeyList &keys, const MacroList &oldList,

@@ -48,8 +48,10 @@ struct Deleted {
 using MacroChangeRule = std::variant<macrochange::Edited, macrochange::AppendedByCreator,
                                      macrochange::AppendedByImport, macrochange::Deleted>;
 
-// The assignment type of a button bound to a macro; `code1` is the macro's list position.
-inline constexpr int MacroAssignmentType = 0x70;
+// The macro a button runs: the macro at its `code1` when it is bound to one that exists, else null.
+const Macro *boundMacro(const MouseKey &key, const MacroList &macros);
+// Whether the button runs the rapid-fire macro.
+bool isBoundToFireKeyMacro(const MouseKey &key, const MacroList &macros);
 
 // The key list after the macro list changed from `oldList` to `newList`: only buttons bound to a
 // macro change. A binding whose position lies beyond the list is left as it is.

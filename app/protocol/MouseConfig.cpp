@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,12 +42,20 @@ constexpr std::array<Member, 6> DpiMembers{&MouseConfig::dpi1_value, &MouseConfi
 
 } // namespace
 
+int MouseConfig::clampDpiLevel(int level) {
+    return std::clamp(level, 0, DpiLevels - 1);
+}
+
+int MouseConfig::clampReportRate(int code) {
+    return std::clamp(code, 0, ReportRateCodes - 1);
+}
+
 int MouseConfig::dpiValue(int level) const {
-    return level >= 0 && level < 6 ? this->*DpiMembers[level] : 0;
+    return level >= 0 && level < DpiLevels ? this->*DpiMembers[level] : 0;
 }
 
 void MouseConfig::setDpiValue(int level, int value) {
-    if (level >= 0 && level < 6)
+    if (level >= 0 && level < DpiLevels)
         this->*DpiMembers[level] = value;
 }
 

@@ -27,6 +27,17 @@ struct MouseConfig {
     int wakeup_flag = 0;
     int move_light_flag = 0;
 
+    static constexpr int DpiLevels = 6;       // dpi1_value … dpi6_value
+    static constexpr int ReportRateCodes = 4; // 125, 250, 500, 1000 Hz
+
+    // A mouse may answer any byte. The record keeps what it said (stored profiles keep it too),
+    // but whoever indexes a level or a rate with these fields goes through the readers below,
+    // which hold them to the range.
+    static int clampDpiLevel(int level);
+    static int clampReportRate(int code);
+    int dpiLevel() const { return clampDpiLevel(dpi_index); }
+    int reportRateCode() const { return clampReportRate(report_rate); }
+
     int dpiValue(int level) const;
     void setDpiValue(int level, int value);
 

@@ -4,7 +4,6 @@
 
 #include "BuildSettings.h"
 #include "hid/HidDeviceHandle.h"
-#include "keys/KeyTables.h"
 
 #include <QTimer>
 
@@ -13,10 +12,6 @@ namespace t3orb {
 namespace {
 
 constexpr int LateReportGraceMs = HidDeviceHandle::ReadTimeoutMs;
-
-int usageOfCode(const QString &code) {
-    return keys::usageOfCode(code).value_or(0);
-}
 
 QString hex(int value) {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper();
@@ -278,10 +273,11 @@ QCoro::Task<void> MouseProtocol::resetAllMouseKeys(MouseKeyList keys) {
     co_await transport.sendDeviceData(frames::keysWrite(keys));
 }
 
-QCoro::Task<void> MouseProtocol::setMacro(MacroList macros, int bank) {
+QCoro::Task<void> MouseProtocol::setMacro(MacroList macros, macroimage::UsageLookup usageOfCode,
+                                          int bank) {
     CommandTransport transport = api;
     // Built whole before the first frame: a list that does not fit is refused untouched.
-    const QByteArray image = macroimage::buildImage(macros, &usageOfCode);
+    const QByteArray image = macroimage::buildImage(macros, usageOfCode);
     const QList<QByteArray> blocks = macroimage::blocks(image);
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         co_await transport.sendDeviceData(

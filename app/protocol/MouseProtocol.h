@@ -83,7 +83,9 @@ public:
     QCoro::Task<void> setMouseKeys(MouseKeyList keys);
     QCoro::Task<void> resetAllMouseKeys(MouseKeyList keys);
     // Throws macroimage::ImageTooLarge, before sending anything, for a list that does not fit.
-    QCoro::Task<void> setMacro(MacroList macros, int bank = 0);
+    // The key tables sit above this layer, so the caller brings the key-code lookup
+    // (keys::macroUsageOfCode).
+    QCoro::Task<void> setMacro(MacroList macros, macroimage::UsageLookup usageOfCode, int bank = 0);
 
     static constexpr int MaxDeviceIdAttempts = 3;
     static constexpr int OnlineAttempts = 3;

@@ -73,7 +73,7 @@ TEST(Lifecycle, TheOnlineWatchFollowsAReceiverMouse) {
         auto mouse = f.plugMouse(link);
         mouse->state().online = false;
         DeviceContext &c = f.context();
-        c.onlineWatchEnabled = true;
+        c.features.onlineStatus2_4G = true;
         f.locateMouse();
         ASSERT_TRUE(f.connect());
         const bool receiver = link == sim::VirtualMouse::Link::Receiver;

@@ -1,4 +1,4 @@
-#include "lib/HistoryBack.h"
+#include "host/HistoryBack.h"
 
 #include <QApplication>
 #include <QLineEdit>

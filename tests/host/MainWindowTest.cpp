@@ -1,5 +1,5 @@
-#include "lib/MainWindow.h"
-#include "lib/ContextMenuBlocker.h"
+#include "host/MainWindow.h"
+#include "host/ContextMenuBlocker.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
-#include "lib/TrayIcon.h"
-#include "lib/TrayLanguage.h"
+#include "host/TrayIcon.h"
+#include "host/TrayLanguage.h"
 
 #include <QAction>
 #include <QMenu>

@@ -17,7 +17,7 @@ namespace {
 MouseKey macroBinding(const MouseKey &button, int position, const QString &name, int loopMode,
                       int count = 1) {
     MouseKey key = button;
-    key.type = MacroAssignmentType;
+    key.type = assignment::macro;
     key.code1 = position;
     key.code2 = count;
     key.code3 = loopMode;

@@ -1,4 +1,5 @@
 #include "protocol/MouseProtocol.h"
+#include "keys/KeyTables.h"
 
 #include "support/EventLoop.h"
 #include "support/SimMice.h"
@@ -235,5 +236,5 @@ TEST(MouseProtocol, AnUnknownAddressFailsQueriesAndRemovesTheirListener) {
     EXPECT_THROW(run(protocol.getVersionInfo()), HidError);
     EXPECT_TRUE(protocol.onListeners().isEmpty());
     EXPECT_THROW(run(protocol.getDeviceId()), HidError);
-    EXPECT_THROW(run(protocol.setMacro({})), HidError);
+    EXPECT_THROW(run(protocol.setMacro({}, &keys::macroUsageOfCode)), HidError);
 }

@@ -1,3 +1,4 @@
+#include "keys/KeyTables.h"
 #include "protocol/MouseProtocol.h"
 #include "sim/VirtualMouse.h"
 
@@ -108,7 +109,7 @@ TEST(VirtualMouseRoundTrip, AMacroListBecomesTheExpectedEventsOnTheMouse) {
                        {},
                        {}};
 
-    run(c.protocol->setMacro({copy, empty, wiggle}));
+    run(c.protocol->setMacro({copy, empty, wiggle}, &keys::macroUsageOfCode));
 
     EXPECT_EQ(c.mouse->rejectedBlocks(), 0);
     EXPECT_EQ(c.mouse->commits(), 1);
@@ -131,7 +132,8 @@ TEST(VirtualMouseRoundTrip, AListThatDoesNotFitIsRefusedBeforeAnyFrame) {
                      {},
                      {},
                      {}};
-    EXPECT_THROW(run(c.protocol->setMacro({huge})), macroimage::ImageTooLarge);
+    EXPECT_THROW(run(c.protocol->setMacro({huge}, &keys::macroUsageOfCode)),
+                 macroimage::ImageTooLarge);
     EXPECT_EQ(c.mouse->requestCount(), 0);
 }
 
