@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -76,21 +77,36 @@ int main(int argc, char **argv) {
     // Only the tray's quit item (or closing the window where there is no tray) ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    host::SingleInstance instance(host::ApplicationId);
+    const QString storePath = LocalStore::defaultPath();
+    host::SingleInstance instance(host::ApplicationId, QFileInfo(storePath).absolutePath());
     if (!instance.tryBecomePrimary()) {
-        if (!instance.handOver(QDir::currentPath(), app.arguments()))
-            qCWarning(lcHost) << "another copy is running but did not answer";
-        return 0;
+        if (options.replace) {
+            if (!instance.replacePrimary()) {
+                qCWarning(lcHost) << "another copy is running and did not make way";
+                return 1;
+            }
+            qCInfo(lcHost) << "took over from the copy that was running";
+        } else {
+            if (!instance.handOver(QDir::currentPath(), app.arguments()))
+                qCWarning(lcHost) << "another copy is running but did not answer";
+            return 0;
+        }
     }
+    QObject::connect(&instance, &host::SingleInstance::replaceRequested, &app, [] {
+        qCInfo(lcHost) << "a newer copy takes over; quitting";
+        QCoreApplication::exit(0);
+    });
 
     host::ContextMenuBlocker contextMenuBlocker;
     app.installEventFilter(&contextMenuBlocker);
 
-    LocalStore store(LocalStore::defaultPath());
+    LocalStore store(storePath);
     theme::applyDarkTheme(app);
     guessStartupLanguage(store, QLocale::system().bcp47Name());
 
     const std::unique_ptr<HidBackend> backend = makeBackend(options.simulate);
+    if (options.simulate)
+        qCInfo(lcHost) << "virtual mouse attached (--simulate): no real mouse is used";
 
     host::MainWindow window([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     host::TrayIcon tray;
@@ -124,7 +140,6 @@ int main(int argc, char **argv) {
     app.installEventFilter(&historyBack);
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,
                      [&sessions] { sessions.session().navigation().back(); });
-    [[maybe_unused]] const QUrl firmwareBase = options.firmwareBase;
 
     window.showCentred();
     if (!store.openProblem().isEmpty())

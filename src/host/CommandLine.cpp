@@ -22,7 +22,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("Load firmware images from URL (http, https or file) instead of the "
                        "program's folder."),
         QStringLiteral("URL"));
-    parser.addOptions({help, version, simulate, firmwareBase});
+    const QCommandLineOption replace(
+        QStringLiteral("replace"),
+        QStringLiteral("Ask a running copy to quit and take its place (after a rebuild, say)."));
+    parser.addOptions({help, version, simulate, firmwareBase, replace});
 
     CommandLine result;
     const auto leave = [&](int code, const QString &message) {
@@ -42,6 +45,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     if (parser.isSet(version))
         return leave(0, ProductName + u' ' + ProductVersion + u'\n');
     result.simulate = parser.isSet(simulate);
+    result.replace = parser.isSet(replace);
     if (parser.isSet(firmwareBase)) {
         const QString text = parser.value(firmwareBase);
         const QUrl url(text, QUrl::StrictMode);

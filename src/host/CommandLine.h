@@ -8,6 +8,7 @@ namespace t3orb::host {
 
 struct CommandLine {
     bool simulate = false; // attach the virtual mouse instead of real devices
+    bool replace = false;  // a running copy quits and this one takes its place
     QUrl firmwareBase;     // where firmware images are loaded from; empty = beside the program
     bool exitNow = false;  // --help, --version or a bad argument: leave with `exitCode`
     int exitCode = 0;

@@ -20,19 +20,44 @@ constexpr quint8 Acknowledged = 1;
 constexpr qint64 MaxMessageBytes = 1 << 20;
 constexpr int RetryPauseMs = 50;
 
-// Per user: two users on one computer each get their own copy.
-QString instanceName(const QString &applicationId) {
-    const QByteArray home = QDir::homePath().toUtf8();
-    const QByteArray user =
-        QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12);
-    return applicationId + u'-' + QString::fromLatin1(user);
+// Per data folder: two users on one computer, or two stores of one user, each get their own copy.
+// Qt places a socket with a plain name under the temp folder on Unix and in the pipe namespace on
+// Windows; the name carries the folder, so copies with different temp folders still find it.
+QString instanceName(const QString &applicationId, const QString &dataFolder) {
+    const QByteArray folder = QDir(dataFolder).absolutePath().toUtf8();
+    const QByteArray id =
+        QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
+    return applicationId + u'-' + QString::fromLatin1(id);
+}
+
+#ifdef Q_OS_UNIX
+// A Unix socket path must fit in sockaddr_un (108 bytes with the terminator on Linux).
+constexpr qsizetype MaxSocketPath = 100;
+#endif
+
+// Where the socket is: beside the lock in the data folder when that path is short enough (the
+// temp folder differs between launches with another TMPDIR), else the plain name.
+QString serverAddress(const QString &name, const QString &dataFolder) {
+#ifdef Q_OS_UNIX
+    const QString path = QDir(dataFolder).absoluteFilePath(QStringLiteral("instance.socket"));
+    if (path.toLocal8Bit().size() <= MaxSocketPath)
+        return path;
+#else
+    Q_UNUSED(dataFolder)
+#endif
+    return name;
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &applicationId, QObject *parent)
-    : QObject(parent), m_serverName(instanceName(applicationId)),
+const QString SingleInstance::ReplaceArgument = QStringLiteral("--replace");
+
+SingleInstance::SingleInstance(const QString &applicationId, const QString &dataFolder,
+                               QObject *parent)
+    : QObject(parent),
+      m_serverName(serverAddress(instanceName(applicationId, dataFolder), dataFolder)),
       m_lock(std::make_unique<QLockFile>(
-          QDir::temp().filePath(m_serverName + QStringLiteral(".lock")))) {
+          QDir(dataFolder).absoluteFilePath(QStringLiteral("instance.lock")))) {
+    QDir().mkpath(dataFolder);
     // A lock left by a copy that crashed is taken over at once (QLockFile checks its process).
     m_lock->setStaleLockTime(0);
 }
@@ -88,7 +113,26 @@ void SingleInstance::receive(QLocalSocket *socket) {
     socket->write(QByteArray(1, char(Acknowledged)));
     socket->flush();
     socket->disconnectFromServer();
+    if (arguments.contains(ReplaceArgument)) {
+        emit replaceRequested();
+        return;
+    }
     emit launchedAgain(workingDirectory, arguments);
+}
+
+bool SingleInstance::replacePrimary(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    if (!handOver(QDir::currentPath(), {ReplaceArgument}, timeoutMs))
+        return false;
+    // The first copy quits once its event loop runs again; its lock goes with it.
+    const qint64 left = qMax<qint64>(0, timeoutMs - clock.elapsed());
+    if (!m_lock->tryLock(int(left))) {
+        qCWarning(lcHost) << "the running copy did not quit in time";
+        return false;
+    }
+    m_lock->unlock();
+    return tryBecomePrimary();
 }
 
 bool SingleInstance::handOver(const QString &workingDirectory, const QStringList &arguments,

@@ -12,17 +12,23 @@ class QLockFile;
 
 namespace t3orb::host {
 
-// Keeps the program to one running copy per user. The first copy holds a lock file and listens
-// on a local socket, both named after the application identifier; a later copy finds the lock
-// taken, sends its working directory and arguments over the socket and ends.
+// Keeps the program to one running copy per data folder, which is one per user. The first copy
+// holds a lock file in the data folder and listens on a local socket named after that folder; a
+// later copy finds the lock taken, sends its working directory and arguments over the socket and
+// ends. Both names follow the folder the copies share (not the temp folder, which TMPDIR moves),
+// so two launches that would use one store always meet.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString &applicationId, QObject *parent = nullptr);
+    SingleInstance(const QString &applicationId, const QString &dataFolder,
+                   QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // True when this is the first copy; it then listens for later launches.
     bool tryBecomePrimary();
+    // In a later copy: asks the first one to quit and takes its place once it has. False when
+    // the first copy neither answered nor let go within `timeoutMs`.
+    bool replacePrimary(int timeoutMs = 10000);
     // In a later copy: delivers the launch to the first one. False when it did not answer
     // within `timeoutMs` (it may still be starting).
     bool handOver(const QString &workingDirectory, const QStringList &arguments,
@@ -30,8 +36,13 @@ public:
 
     QString serverName() const { return m_serverName; }
 
+    // The argument a later copy hands over to ask the running one to quit (`--replace`).
+    static const QString ReplaceArgument;
+
 signals:
     void launchedAgain(const QString &workingDirectory, const QStringList &arguments);
+    // A later copy started with --replace wants this one gone.
+    void replaceRequested();
 
 private:
     void receive(QLocalSocket *socket);

@@ -12,10 +12,13 @@ namespace {
 // settings.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QTemporaryDir &home) {
+    // `temp`: a temp folder of this launch's own, when given.
+    explicit ProgramRun(const QTemporaryDir &home, const QString &temp = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *variable : {"HOME", "TMPDIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             env.insert(QString::fromLatin1(variable), home.path());
+        if (!temp.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), temp);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("t3orb.host.debug=true"));
         m_process.setProcessEnvironment(env);
@@ -69,6 +72,45 @@ TEST(SingleInstanceTest, ASecondLaunchHandsOverAndEndsWithCodeZero) {
         << first.output().toStdString();
     EXPECT_TRUE(first.output().contains(QStringLiteral("--simulate some file.txt")));
     EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+// Two launches that would share one store meet even when their temp folders differ.
+TEST(SingleInstanceTest, LaunchesWithDifferentTempFoldersStillMeet) {
+    QTemporaryDir home;
+    QTemporaryDir firstTemp;
+    QTemporaryDir secondTemp;
+    ProgramRun first(home, firstTemp.path());
+    first.start({QStringLiteral("--simulate")});
+    ASSERT_TRUE(first.waitForOutput(QStringLiteral("listening for later launches")))
+        << first.output().toStdString();
+
+    ProgramRun second(home, secondTemp.path());
+    second.start({QStringLiteral("--simulate")});
+    ASSERT_TRUE(t3orb::test::spinUntil(
+        [&] { return second.process().state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.process().exitCode(), 0) << second.output().toStdString();
+    EXPECT_TRUE(first.waitForOutput(QStringLiteral("launched again from")))
+        << first.output().toStdString();
+}
+
+// --replace: the running copy quits and the new one becomes the copy that listens.
+TEST(SingleInstanceTest, ReplaceMakesTheRunningCopyQuitAndTakesItsPlace) {
+    QTemporaryDir home;
+    ProgramRun first(home);
+    first.start({QStringLiteral("--simulate")});
+    ASSERT_TRUE(first.waitForOutput(QStringLiteral("listening for later launches")))
+        << first.output().toStdString();
+
+    ProgramRun second(home);
+    second.start({QStringLiteral("--simulate"), QStringLiteral("--replace")});
+    ASSERT_TRUE(t3orb::test::spinUntil(
+        [&] { return first.process().state() == QProcess::NotRunning; }, 15000))
+        << first.output().toStdString();
+    EXPECT_EQ(first.process().exitCode(), 0);
+    EXPECT_TRUE(second.waitForOutput(QStringLiteral("listening for later launches")))
+        << second.output().toStdString();
+    EXPECT_TRUE(second.output().contains(QStringLiteral("took over")));
+    EXPECT_EQ(second.process().state(), QProcess::Running);
 }
 
 } // namespace

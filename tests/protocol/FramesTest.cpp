@@ -76,6 +76,27 @@ TEST(Frames, DecodesTheConfigurationReply) {
     EXPECT_FALSE(frames::decodeConfig(Report()));
 }
 
+// A mouse with the right header and nonsense values: the record keeps what it said, the readers
+// that index level and rate lists stay inside them.
+TEST(Frames, OutOfRangeLevelAndRateAreKeptButReadInsideTheirLists) {
+    struct Case {
+        int levelByte, rateByte;
+        int dpiIndex, reportRate; // as kept in the record
+        int level, rate;          // as read for indexing
+    };
+    for (const Case &c : {Case{0x01, 0x04, 0, 3, 0, 3}, Case{0x00, 0x00, -1, -1, 0, 0},
+                          Case{0x07, 0x05, 6, 4, 5, 3}, Case{0xFF, 0xFF, 254, 254, 5, 3}}) {
+        const auto config =
+            frames::decodeConfig(replyWith(0x0E, {{10, c.rateByte}, {12, c.levelByte}}));
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->dpi_index, c.dpiIndex) << c.levelByte;
+        EXPECT_EQ(config->report_rate, c.reportRate) << c.rateByte;
+        EXPECT_EQ(config->dpiLevel(), c.level) << c.levelByte;
+        EXPECT_EQ(config->reportRateCode(), c.rate) << c.rateByte;
+        EXPECT_EQ(MouseConfig::fromJson(config->toJson()), *config); // stored as read
+    }
+}
+
 TEST(Frames, EncodesTheConfigurationWriteAtTheOffsetsItIsReadFrom) {
     MouseConfig config;
     config.report_rate = 3;
