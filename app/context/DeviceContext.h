@@ -103,6 +103,10 @@ public:
     QCoro::Task<void> resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse);
     QCoro::Task<void> restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse);
     void updateDeviceOnlineByAddress(const QString &address, bool online);
+    // The one write of the settings screens: the record replaces the context's, goes into the
+    // current profile, and is sent to the mouse (started, not awaited; a failure is logged).
+    // Without an open mouse nothing changes.
+    void writeMouseConfig(const MouseConfig &config);
 
     // What this build offers (the online watch, the fixed device id); tests switch parts on.
     Features features = Features::fromBuild();
