@@ -46,6 +46,12 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &entries) {
     return bytes.value_or(QByteArray());
 }
 
+// A document whose one action has an id nested `levels` deep, followed by further members.
+QByteArray deeplyNested(int levels) {
+    return QByteArray(R"([{"name":"deep","type":2,"actions":[{"id":)") + QByteArray(levels, '[') +
+           QByteArray(levels, ']') + QByteArray(R"(,"type":1,"action":"keydown"}]}])");
+}
+
 // Writes `value` little-endian at `offset`.
 void patch32(QByteArray &bytes, qsizetype offset, quint32 value) {
     for (int i = 0; i < 4; ++i)
@@ -239,6 +245,7 @@ TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
                       QByteArray(2 * 1024 * 1024, ' ') + QByteArray("\"}");
     QByteArray crcBroken = goodZip;
     crcBroken[40] = static_cast<char>(crcBroken[40] ^ 0x01); // inside the compressed data
+    const QByteArray deep = deeplyNested(200000);
     QList<std::pair<QString, QByteArray>> tooMany;
     for (int i = 0; i < 257; ++i)
         tooMany.append({QStringLiteral("%1.json").arg(i), document(record("x"))});
@@ -266,6 +273,11 @@ TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
              reinterpret_cast<const char *>(u"{\"name\":\"a\",\"type\":2,\"actions\":[]}"), 68),
          "a.json"},
         {"over 16 MiB", QByteArray(16 * 1024 * 1024 + 1, ' ') + document(record("a")), "a.json"},
+        {"nested 200,000 levels deep", deep, "a.json"},
+        {"an entry nested 200,000 levels deep beside a good one",
+         zipOf({{"a.json", document(record("a"))}, {"deep.json", deep}}), "a.zip"},
+        {"a manifest nested 200,000 levels deep",
+         zipOf({{"manifest.json", deep}, {"a.json", document(record("a"))}}), "a.zip"},
     };
     const MacroList before = store.macroList();
     const QString storedBefore = localStore.value(MacroStore::storageKey(store.deviceId())).value();
