@@ -77,6 +77,11 @@ TEST(MacroImage, EncodesEachKindOfAction) {
          "02000310"
          "0200c301"},
         {"other kinds play nothing", {MacroAction{QStringLiteral("x"), 5, {}, {}, {}, 100}}, ""},
+        {"delays past their field are held at its largest value",
+         {key("KeyA", "keydown", 70000), move("{x:1,y:0}", 20000), pause(70000)},
+         "ffff4204"
+         "ff3f4610"
+         "ffff8200"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(events(c.actions).toHex(), QByteArray(c.hex)) << c.what;
