@@ -3,6 +3,7 @@
 #include "MoveText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace t3orb::macroimage {
 
@@ -26,10 +27,37 @@ int delayOf(const MacroAction &action, int whenMissingOrZero) {
                       : static_cast<int>(std::clamp<qint64>(delay, 0, MaxDelay));
 }
 
+// The button number of `webCode`: exactly the text "0" to "4", or a number of that value.
+// Text such as "04", "+4" or " 4" names no button.
+std::optional<int> buttonNumber(const QVariant &webCode) {
+    constexpr int LastButton = 4;
+    switch (webCode.typeId()) {
+    case QMetaType::QString: {
+        const QString text = webCode.toString();
+        if (text.size() == 1 && text[0] >= u'0' && text[0].unicode() <= u'0' + LastButton)
+            return text[0].unicode() - u'0';
+        return std::nullopt;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = webCode.toDouble();
+        for (int button = 0; button <= LastButton; ++button) {
+            if (number == button)
+                return button;
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 quint8 mouseButtonMask(const QVariant &webCode) {
-    bool ok = false;
-    const int button = webCode.toString().toInt(&ok);
-    switch (ok ? button : -1) {
+    switch (buttonNumber(webCode).value_or(0)) {
     case 1:
         return 0x04; // middle
     case 2:
