@@ -3,6 +3,7 @@
 #include "MacroFileLimits.h"
 #include "MacrosLogging.h"
 #include "ZipArchive.h"
+#include "store/BoundedJson.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -19,6 +20,24 @@ bool isUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     [[maybe_unused]] const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+struct ParsedText {
+    enum class Kind { Json, NotJson, TooDeep };
+    Kind kind = Kind::NotJson;
+    ordered_json json;
+};
+
+ParsedText parseText(const QByteArray &bytes) {
+    if (!isUtf8(bytes))
+        return {};
+    try {
+        return {ParsedText::Kind::Json, parseBoundedJson(bytes)};
+    } catch (const JsonTooDeeplyNested &) {
+        return {ParsedText::Kind::TooDeep, {}};
+    } catch (const ordered_json::exception &) {
+        return {};
+    }
 }
 
 // Reads entries of one archive within the per-entry and total bounds; past either, the whole
@@ -94,11 +113,15 @@ MacroCandidates readArchive(const QByteArray &bytes) {
         const auto text = reader.read(manifest);
         if (reader.exceeded())
             return unreadable;
-        if (const auto json = text ? parseUtf8Json(*text) : std::nullopt) {
-            for (const QString &file : manifestFiles(*json)) {
-                if (file != ManifestName)
-                    choose(names.indexOf(file));
-            }
+        const ParsedText parsed = text ? parseText(*text) : ParsedText{};
+        if (parsed.kind == ParsedText::Kind::TooDeep) {
+            qCWarning(lcMacros) << "macro archive refused: its manifest is nested deeper than"
+                                << MaxJsonNestingDepth << "levels";
+            return unreadable;
+        }
+        for (const QString &file : manifestFiles(parsed.json)) {
+            if (file != ManifestName)
+                choose(names.indexOf(file));
         }
     }
     for (qint64 i = 0; i < names.size(); ++i) {
@@ -114,8 +137,15 @@ MacroCandidates readArchive(const QByteArray &bytes) {
                                 << "is larger than a macro file can be";
             return unreadable;
         }
-        if (auto json = text ? parseUtf8Json(*text) : std::nullopt)
-            candidates.records.push_back(std::move(*json));
+        ParsedText parsed = text ? parseText(*text) : ParsedText{};
+        if (parsed.kind == ParsedText::Kind::TooDeep) {
+            // As hostile as an oversized entry: the rest of the archive is not trusted either.
+            qCWarning(lcMacros) << "macro archive refused: entry" << names[index]
+                                << "is nested deeper than" << MaxJsonNestingDepth << "levels";
+            return unreadable;
+        }
+        if (parsed.kind == ParsedText::Kind::Json)
+            candidates.records.push_back(std::move(parsed.json));
         else
             qCInfo(lcMacros) << "skipped archive entry" << names[index] << ": no UTF-8 JSON";
     }
@@ -123,15 +153,18 @@ MacroCandidates readArchive(const QByteArray &bytes) {
 }
 
 MacroCandidates readDocument(const QByteArray &bytes) {
-    auto json = parseUtf8Json(bytes);
-    if (!json)
+    ParsedText parsed = parseText(bytes);
+    if (parsed.kind == ParsedText::Kind::TooDeep)
+        qCWarning(lcMacros) << "macro file refused: nested deeper than" << MaxJsonNestingDepth
+                            << "levels";
+    if (parsed.kind != ParsedText::Kind::Json)
         return {MacroCandidates::Kind::Unreadable, {}};
     MacroCandidates candidates{MacroCandidates::Kind::Read, {}};
-    if (json->is_array()) {
-        for (ordered_json &element : *json)
+    if (parsed.json.is_array()) {
+        for (ordered_json &element : parsed.json)
             candidates.records.push_back(std::move(element));
     } else {
-        candidates.records.push_back(std::move(*json));
+        candidates.records.push_back(std::move(parsed.json));
     }
     return candidates;
 }
@@ -139,12 +172,10 @@ MacroCandidates readDocument(const QByteArray &bytes) {
 } // namespace
 
 std::optional<ordered_json> parseUtf8Json(const QByteArray &bytes) {
-    if (!isUtf8(bytes))
+    ParsedText parsed = parseText(bytes);
+    if (parsed.kind != ParsedText::Kind::Json)
         return std::nullopt;
-    ordered_json json = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded())
-        return std::nullopt;
-    return json;
+    return std::move(parsed.json);
 }
 
 MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &fileName) {

@@ -14,7 +14,7 @@ namespace t3orb {
 struct MacroCandidates {
     enum class Kind {
         NotAMacroFile, // neither ".zip" nor ".json": nothing is done with it
-        Unreadable,    // no archive, no UTF-8 JSON, or past a size limit
+        Unreadable,    // no archive, no UTF-8 JSON, or past a size or nesting limit
         Read,
     };
     Kind kind = Kind::Unreadable;
@@ -23,11 +23,13 @@ struct MacroCandidates {
 
 // Reads a chosen file, told apart by the ending of its name (any case). An archive offers the
 // files its "manifest.json" lists, in that order, then its other ".json" entries in archive
-// order; an entry that cannot be read or parsed is skipped. A JSON document offers the elements
-// of an array, or else itself.
+// order; an entry that cannot be read or parsed is skipped, one past a size or nesting bound
+// makes the whole archive unreadable. A JSON document offers the elements of an array, or else
+// itself.
 MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &fileName);
 
-// Nothing unless `bytes` is UTF-8 text holding one JSON value.
+// Nothing unless `bytes` is UTF-8 text holding one JSON value nested at most
+// MaxJsonNestingDepth deep.
 std::optional<nlohmann::ordered_json> parseUtf8Json(const QByteArray &bytes);
 
 } // namespace t3orb

@@ -5,6 +5,7 @@
 #include "MacroRules.h"
 #include "MacroStore.h"
 #include "MacrosLogging.h"
+#include "protocol/MacroImage.h"
 
 #include <algorithm>
 
@@ -52,11 +53,23 @@ MacroImportResult importMacroRecords(const MacroList &current,
         Macro imported;
         imported.name = freeName(result.macros, macro->name);
         imported.type = macro->type;
+        // Counted as the actions are taken, so that a small file of long moves is stopped
+        // within one move (at most 2047 actions) of the limit instead of growing to millions.
+        macroimage::EventList events;
         for (const MacroAction &action : macro->actions) {
-            if (action.type == MacroAction::Move)
-                imported.actions.append(newId ? splitMove(action, newId) : splitMove(action));
-            else
-                imported.actions.append(action);
+            const QList<MacroAction> taken = action.type != MacroAction::Move
+                                                 ? QList<MacroAction>{action}
+                                             : newId ? splitMove(action, newId)
+                                                     : splitMove(action);
+            for (const MacroAction &step : taken)
+                events.add(step);
+            if (events.size() > macroimage::MaxEvents) {
+                qCWarning(lcMacros).noquote()
+                    << "macro file refused: its macro" << macro->name << "needs more than"
+                    << macroimage::MaxEvents << "events, all the mouse's macro memory holds";
+                return {current, 0, false, true};
+            }
+            imported.actions.append(taken);
         }
         imported.active = false;
         result.macros.append(std::move(imported));
@@ -74,6 +87,8 @@ MacroImportOutcome readMacroImport(const MacroList &current, const QByteArray &b
     if (candidates.kind != MacroCandidates::Kind::Read || candidates.records.empty())
         return {Status::ParsingFailure, {}, 0, false};
     MacroImportResult result = importMacroRecords(current, candidates.records);
+    if (result.tooLarge)
+        return {Status::ParsingFailure, {}, 0, false};
     if (result.importedCount == 0)
         return {Status::ParsingFailure, {}, 0, result.limitReached};
     return {Status::Imported, std::move(result.macros), result.importedCount, result.limitReached};

@@ -18,12 +18,16 @@ struct MacroImportResult {
     MacroList macros; // the list with the imported macros appended
     int importedCount = 0;
     bool limitReached = false; // a valid record found the list full
+    // A macro, its moves cut into steps, needs more events than the macro memory holds
+    // (macroimage::MaxEvents): nothing is imported, `macros` is `current`.
+    bool tooLarge = false;
 };
 
 // Appends the valid records (an object with a text name, a number type and a list of action
 // objects) to a copy of `current` until it holds MACRO_LIMIT user macros. Each new macro gets the
 // trimmed name ("macro" when empty) made free with " (1)", " (2)" …, its pointer moves cut into
-// playable steps, and `active` false; `cycle` and `isFireKey` are not taken over.
+// playable steps, and `active` false; `cycle` and `isFireKey` are not taken over. A macro the
+// mouse could never hold refuses the whole import as soon as its cutting passes the limit.
 MacroImportResult importMacroRecords(const MacroList &current,
                                      const std::vector<nlohmann::ordered_json> &records,
                                      const std::function<QString()> &newId = {});
@@ -31,7 +35,7 @@ MacroImportResult importMacroRecords(const MacroList &current,
 struct MacroImportOutcome {
     enum class Status {
         NotAMacroFile,  // not a ".zip" or ".json" name: nothing to say
-        ParsingFailure, // the notice `parsingFailure`; nothing changed
+        ParsingFailure, // the notice `parsingFailure`; nothing changed (also for tooLarge)
         Imported,
     };
     Status status = Status::ParsingFailure;

@@ -43,6 +43,10 @@ bool isSplittableMove(const MacroAction &action) {
            (std::llabs(move->first) <= MaxSplitMove && std::llabs(move->second) <= MaxSplitMove);
 }
 
+qint64 clampEditorDelay(qint64 ms) {
+    return std::clamp(ms, MinEditorDelay, MaxEditorDelay);
+}
+
 QList<int> positionsWithin(const QList<int> &positions, qsizetype size) {
     QList<int> result;
     for (int position : positions) {

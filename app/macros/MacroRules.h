@@ -20,6 +20,15 @@ inline constexpr int MaxMoveStep = 15;
 // cutting it would fill memory with actions.
 inline constexpr int MaxSplitMove = MaxMoveStep * 1024;
 
+// The delays the macro editors let the user set for a pause or a move, in ms. Each field of the
+// mouse holds more (a move 16383 ms, a pause 65535 ms), but the editors keep within what every
+// event can take and what a pause can still merge into the event before it.
+inline constexpr qint64 MinEditorDelay = 1;
+inline constexpr qint64 MaxEditorDelay = 16000;
+
+// The delay an editor keeps for a typed value: held to MinEditorDelay..MaxEditorDelay.
+qint64 clampEditorDelay(qint64 ms);
+
 // The rapid-fire macro: marked so, or, in lists stored before the mark existed, known by name.
 bool isFireKeyMacro(const Macro &macro);
 int userMacroCount(const MacroList &macros);

@@ -16,12 +16,12 @@ QString MacroStore::storageKey(const QString &deviceId) {
     return QStringLiteral("macro_") + deviceId;
 }
 
-void MacroStore::setMacroList(const MacroList &macros) {
-    replaceAndPersist(macros);
+bool MacroStore::setMacroList(const MacroList &macros) {
+    return replaceAndPersist(macros);
 }
 
-void MacroStore::setMacroList(const std::function<MacroList(const MacroList &)> &change) {
-    replaceAndPersist(change(m_macros));
+bool MacroStore::setMacroList(const std::function<MacroList(const MacroList &)> &change) {
+    return replaceAndPersist(change(m_macros));
 }
 
 MacroList MacroStore::initMacro(const QString &deviceId) {
@@ -70,13 +70,19 @@ MacroList MacroStore::deleteMacros(const QList<int> &indices) {
     return m_macros;
 }
 
-void MacroStore::replaceAndPersist(MacroList macros) {
-    m_macros = std::move(macros);
+bool MacroStore::replaceAndPersist(MacroList macros) {
+    // Saved first: a list the store could not keep would be lost at the next connect while
+    // the screens and the mouse went on with it.
     const QString key = storageKey(m_deviceId);
-    if (!m_localStore.setValue(key, macroListToText(m_macros)))
+    if (!m_localStore.setValue(key, macroListToText(macros))) {
         qCWarning(lcMacros) << "macro list of device" << m_deviceId
-                            << "kept for this run only: the local store could not write" << key;
+                            << "not saved and left as it was: the local store could not write"
+                            << key;
+        return false;
+    }
+    m_macros = std::move(macros);
     emit macroListChanged(m_macros);
+    return true;
 }
 
 void MacroStore::keepUnreadable(const QString &text) {

@@ -14,7 +14,7 @@ namespace t3orb {
 class LocalStore;
 
 // The macro list of the current device, kept in the local store under "macro_" + device id and
-// written there after every change. Callers get copies; nothing they do reaches the store
+// written there with every change. Callers get copies; nothing they do reaches the store
 // without one of the operations below.
 class MacroStore : public QObject {
     Q_OBJECT
@@ -24,8 +24,10 @@ public:
     MacroList macroList() const { return m_macros; }
     QString deviceId() const { return m_deviceId; }
 
-    void setMacroList(const MacroList &macros);
-    void setMacroList(const std::function<MacroList(const MacroList &)> &change);
+    // Every change below is saved before it is taken: when the local store cannot write, the
+    // list stays as it was (false here, logged) and no change is signalled.
+    bool setMacroList(const MacroList &macros);
+    bool setMacroList(const std::function<MacroList(const MacroList &)> &change);
 
     // Makes `deviceId` the store's device and loads its stored list. A stored text that cannot be
     // read gives an empty list; the text is kept under storageKey(deviceId) + "_unreadable" and
@@ -47,7 +49,7 @@ signals:
     void macroListChanged(const t3orb::MacroList &macros);
 
 private:
-    void replaceAndPersist(MacroList macros);
+    bool replaceAndPersist(MacroList macros);
     void keepUnreadable(const QString &text);
 
     LocalStore &m_localStore;

@@ -4,6 +4,7 @@
 #include "ProfileStore.h"
 #include "ProfilesLogging.h"
 #include "i18n/Translator.h"
+#include "store/BoundedJson.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -15,22 +16,6 @@ namespace t3orb {
 using nlohmann::ordered_json;
 
 namespace {
-
-// Far deeper than any profile; stops a file of nested brackets before copying or writing it
-// recurses through the stack.
-constexpr int MaxNestingDepth = 64;
-
-struct TooDeeplyNested {};
-
-ordered_json parseProfileFile(const QByteArray &bytes) {
-    const ordered_json::parser_callback_t limitDepth = [](int depth, ordered_json::parse_event_t,
-                                                          ordered_json &) {
-        if (depth > MaxNestingDepth)
-            throw TooDeeplyNested{};
-        return true;
-    };
-    return ordered_json::parse(bytes.begin(), bytes.end(), limitDepth);
-}
 
 // Missing, null, false, 0, or an empty text, object or list.
 bool isMissingOrEmpty(const ordered_json &document, const char *member) {
@@ -159,10 +144,10 @@ ProfileImportOutcome importProfileData(ProfileStore &store, const QByteArray &by
         return ProfileImportOutcome::InvalidFile;
     }
     try {
-        const ordered_json document = parseProfileFile(bytes);
+        const ordered_json document = parseBoundedJson(bytes);
         return importDocument(store, document, deviceModel);
-    } catch (const TooDeeplyNested &) {
-        qCWarning(lcProfiles) << "profile file refused: nested deeper than" << MaxNestingDepth
+    } catch (const JsonTooDeeplyNested &) {
+        qCWarning(lcProfiles) << "profile file refused: nested deeper than" << MaxJsonNestingDepth
                               << "levels";
     } catch (const std::exception &e) {
         qCWarning(lcProfiles) << "profile file refused:" << e.what();

@@ -3,6 +3,7 @@
 #include "MoveText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace t3orb::macroimage {
 
@@ -17,26 +18,46 @@ constexpr quint8 MoveFlags = 0x46;
 constexpr int DefaultPause = 10;
 constexpr int DefaultMoveDelay = 10;
 
-struct Event {
-    int delay = 0;
-    quint8 flags = 0; // kind and press bit; the last-event bit is added at the end
-    quint8 code = 0;
-    bool isMove = false;
-    bool left = false;
-    bool up = false;
-    int dx = 0;
-    int dy = 0;
-};
+constexpr int MaxDelay = 0xFFFF;     // the 16-bit delay field of every event but a move
+constexpr int MaxMoveDelay = 0x3FFF; // a move's delay field has 14 bits
 
 int delayOf(const MacroAction &action, int whenMissingOrZero) {
     const qint64 delay = action.delay.value_or(0);
-    return delay == 0 ? whenMissingOrZero : static_cast<int>(std::clamp<qint64>(delay, 0, 0xFFFF));
+    return delay == 0 ? whenMissingOrZero
+                      : static_cast<int>(std::clamp<qint64>(delay, 0, MaxDelay));
+}
+
+// The button number of `webCode`: exactly the text "0" to "4", or a number of that value.
+// Text such as "04", "+4" or " 4" names no button.
+std::optional<int> buttonNumber(const QVariant &webCode) {
+    constexpr int LastButton = 4;
+    switch (webCode.typeId()) {
+    case QMetaType::QString: {
+        const QString text = webCode.toString();
+        if (text.size() == 1 && text[0] >= u'0' && text[0].unicode() <= u'0' + LastButton)
+            return text[0].unicode() - u'0';
+        return std::nullopt;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = webCode.toDouble();
+        for (int button = 0; button <= LastButton; ++button) {
+            if (number == button)
+                return button;
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 quint8 mouseButtonMask(const QVariant &webCode) {
-    bool ok = false;
-    const int button = webCode.toString().toInt(&ok);
-    switch (ok ? button : -1) {
+    switch (buttonNumber(webCode).value_or(0)) {
     case 1:
         return 0x04; // middle
     case 2:
@@ -50,80 +71,81 @@ quint8 mouseButtonMask(const QVariant &webCode) {
     }
 }
 
-void append(QByteArray &bytes, const Event &e, bool last) {
-    const quint8 lastBit = last ? LastBit : 0;
-    if (e.isMove) {
-        const int delay = std::min(e.delay, 0x3FFF);
-        bytes.append(char(delay & 0xFF));
-        bytes.append(char(((delay >> 8) & 0x3F) | (e.left ? 0x40 : 0) | (e.up ? 0x80 : 0)));
-        bytes.append(char(MoveFlags | lastBit));
-        bytes.append(char((e.dx << 4) | e.dy));
-        return;
-    }
-    const int delay = e.delay == 0 ? 2 : e.delay;
-    bytes.append(char(delay & 0xFF));
-    bytes.append(char((delay >> 8) & 0xFF));
-    bytes.append(char(e.flags | lastBit));
-    bytes.append(char(e.code));
-}
-
-QList<Event> eventsOf(const Macro &macro, UsageLookup usageOfCode) {
-    QList<Event> events;
-    for (const MacroAction &action : macro.actions) {
-        switch (action.type) {
-        case MacroAction::Key: {
-            const int usage = usageOfCode ? usageOfCode(action.webCode.toString()) : 0;
-            const bool modifier = usage >= 0xE0 && usage <= 0xE7;
-            Event e;
-            e.delay = delayOf(action, 0);
-            e.flags = (modifier ? KindModifier : KindKeyOrPause) |
-                      (action.action == u"keydown" ? PressBit : 0);
-            e.code = modifier ? quint8(1u << (usage & 0x0F)) : quint8(usage & 0xFF);
-            events.append(e);
-            break;
-        }
-        case MacroAction::MouseButton: {
-            Event e;
-            e.delay = delayOf(action, 0);
-            e.flags = KindMouseButton | (action.action == u"mousedown" ? PressBit : 0);
-            e.code = mouseButtonMask(action.webCode);
-            events.append(e);
-            break;
-        }
-        case MacroAction::Pause: {
-            const int pause = delayOf(action, DefaultPause);
-            if (!events.isEmpty() && !events.last().isMove &&
-                events.last().delay + pause <= MaxPauseMerge) {
-                events.last().delay += pause;
-            } else {
-                Event e;
-                e.delay = pause;
-                e.flags = KindKeyOrPause;
-                events.append(e);
-            }
-            break;
-        }
-        case MacroAction::Move: {
-            const auto move =
-                parseMoveText(action.webCode.toString(), false).value_or(std::pair{0, 0});
-            Event e;
-            e.isMove = true;
-            e.delay = delayOf(action, DefaultMoveDelay);
-            e.left = move.first < 0;
-            e.up = move.second < 0;
-            e.dx = std::clamp(std::abs(move.first), 0, 15);
-            e.dy = std::clamp(std::abs(move.second), 0, 15);
-            events.append(e);
-            break;
-        }
-        default:
-            break; // other kinds play nothing
-        }
-    }
-    return events;
-}
-
 } // namespace
+
+void EventList::add(const MacroAction &action) {
+    switch (action.type) {
+    case MacroAction::Key: {
+        const int usage = m_usageOfCode ? m_usageOfCode(action.webCode.toString()) : 0;
+        const bool modifier = usage >= 0xE0 && usage <= 0xE7;
+        Event e;
+        e.delay = delayOf(action, 0);
+        e.flags = (modifier ? KindModifier : KindKeyOrPause) |
+                  (action.action == u"keydown" ? PressBit : 0);
+        e.code = modifier ? quint8(1u << (usage & 0x0F)) : quint8(usage & 0xFF);
+        m_events.append(e);
+        break;
+    }
+    case MacroAction::MouseButton: {
+        Event e;
+        e.delay = delayOf(action, 0);
+        e.flags = KindMouseButton | (action.action == u"mousedown" ? PressBit : 0);
+        e.code = mouseButtonMask(action.webCode);
+        m_events.append(e);
+        break;
+    }
+    case MacroAction::Pause: {
+        const int pause = delayOf(action, DefaultPause);
+        if (!m_events.isEmpty() && !m_events.last().isMove &&
+            m_events.last().delay + pause <= MaxPauseMerge) {
+            m_events.last().delay += pause;
+        } else {
+            Event e;
+            e.delay = pause;
+            e.flags = KindKeyOrPause;
+            m_events.append(e);
+        }
+        break;
+    }
+    case MacroAction::Move: {
+        const auto move = parseMoveText(action.webCode.toString(), false).value_or(std::pair{0, 0});
+        Event e;
+        e.isMove = true;
+        e.delay = delayOf(action, DefaultMoveDelay);
+        e.left = move.first < 0;
+        e.up = move.second < 0;
+        e.dx = std::clamp(std::abs(move.first), 0, 15);
+        e.dy = std::clamp(std::abs(move.second), 0, 15);
+        m_events.append(e);
+        break;
+    }
+    default:
+        break; // other kinds play nothing
+    }
+}
+
+QByteArray EventList::bytes() const {
+    QByteArray bytes;
+    bytes.reserve(EventBytes * m_events.size());
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const Event &e = m_events[i];
+        const quint8 lastBit = i + 1 == m_events.size() ? LastBit : 0;
+        if (e.isMove) {
+            const int delay = std::min(e.delay, MaxMoveDelay);
+            bytes.append(char(delay & 0xFF));
+            bytes.append(char(((delay >> 8) & 0x3F) | (e.left ? 0x40 : 0) | (e.up ? 0x80 : 0)));
+            bytes.append(char(MoveFlags | lastBit));
+            bytes.append(char((e.dx << 4) | e.dy));
+            continue;
+        }
+        const int delay = e.delay == 0 ? 2 : e.delay;
+        bytes.append(char(delay & 0xFF));
+        bytes.append(char((delay >> 8) & 0xFF));
+        bytes.append(char(e.flags | lastBit));
+        bytes.append(char(e.code));
+    }
+    return bytes;
+}
 
 ImageTooLarge::ImageTooLarge(int size, int events)
     : std::runtime_error("the macros need " + std::to_string(size) + " bytes (" +
@@ -132,12 +154,10 @@ ImageTooLarge::ImageTooLarge(int size, int events)
       imageSize(size), eventCount(events) {}
 
 QByteArray encodeEvents(const Macro &macro, UsageLookup usageOfCode) {
-    const QList<Event> events = eventsOf(macro, usageOfCode);
-    QByteArray bytes;
-    bytes.reserve(4 * events.size());
-    for (qsizetype i = 0; i < events.size(); ++i)
-        append(bytes, events[i], i + 1 == events.size());
-    return bytes;
+    EventList events(usageOfCode);
+    for (const MacroAction &action : macro.actions)
+        events.add(action);
+    return events.bytes();
 }
 
 QByteArray buildImage(const MacroList &macros, UsageLookup usageOfCode) {
@@ -154,7 +174,7 @@ QByteArray buildImage(const MacroList &macros, UsageLookup usageOfCode) {
     }
     const int size = FirstEventOffset + int(events.size());
     if (size > BankSize || macros.size() > TableSlots)
-        throw ImageTooLarge(size, int(events.size() / 4));
+        throw ImageTooLarge(size, int(events.size() / EventBytes));
     return table + QByteArray::fromHex("00008000") + events;
 }
 

@@ -20,50 +20,113 @@ QString LocalStore::defaultPath() {
            QStringLiteral("/local-store.sqlite");
 }
 
-LocalStore::LocalStore(const QString &path) : m_path(path) {
-    QString error;
-    m_db = openAndLoad(&error);
-    if (m_db)
-        return;
-
-    qCWarning(lcStore).noquote() << "cannot use the local store" << m_path << ":" << error;
-    if (QFileInfo::exists(m_path)) {
-        m_damagedCopy = moveAside();
-        if (!m_damagedCopy.isEmpty()) {
-            m_db = openAndLoad(&error);
-            if (m_db) {
-                m_openProblem =
-                    QStringLiteral("The saved settings file could not be read (%1). "
-                                   "It was kept as %2 and new settings were started.")
-                        .arg(error.section(u'\n', 0, 0), QDir::toNativeSeparators(m_damagedCopy));
-                qCWarning(lcStore).noquote() << "kept the damaged file as" << m_damagedCopy;
-                return;
-            }
+LocalStore::LocalStore(const QString &path, const LocalStoreOptions &options)
+    : m_path(path), m_options(options) {
+    using Kind = SqliteDatabase::Problem::Kind;
+    SqliteDatabase::Problem problem;
+    if (!m_options.readOnly) {
+        m_db = openAndLoad(SqliteDatabase::Access::ReadWrite, &problem);
+        if (m_db) {
+            noteReadOnly(); // SQLite opens a file it may not write read-only without a word
+            return;
+        }
+        qCWarning(lcStore).noquote()
+            << "cannot use the local store" << m_path << ":" << problem.text;
+        if (problem.kind == Kind::Damaged && startAfresh(problem))
+            return;
+        if (problem.kind != Kind::Other) {
+            // Damaged but not replaceable, or held by another program: the file stays as it is.
+            useMemory(problem);
+            return;
         }
     }
-    // No file can be used: keep working in memory and tell the user that nothing will be kept.
+    // Neither damaged nor held: the file may still be readable where it cannot be written.
+    if (QFileInfo::exists(m_path) && openForReading(&problem)) {
+        noteReadOnly();
+        return;
+    }
+    useMemory(problem);
+}
+
+bool LocalStore::openForReading(SqliteDatabase::Problem *problem) {
+    m_db = openAndLoad(SqliteDatabase::Access::ReadOnly, problem);
+    // A read-only folder cannot take the WAL companions that SQLite needs even for reading. No
+    // one can write the file in WAL mode there either, and without a WAL file beside it the file
+    // as it lies holds every saved value.
+    if (!m_db && problem->kind == SqliteDatabase::Problem::Kind::Other &&
+        !QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        m_db = openAndLoad(SqliteDatabase::Access::Snapshot, problem);
+    if (!m_db)
+        qCWarning(lcStore).noquote()
+            << "cannot read the local store" << m_path << ":" << problem->text;
+    return m_db.has_value();
+}
+
+std::optional<SqliteDatabase> LocalStore::openAndLoad(SqliteDatabase::Access access,
+                                                      SqliteDatabase::Problem *problem) {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (access == SqliteDatabase::Access::ReadWrite && !QDir().mkpath(folder)) {
+        *problem = {SqliteDatabase::Problem::Kind::Other,
+                    QStringLiteral("cannot create the folder %1").arg(folder)};
+        return std::nullopt;
+    }
+    const SqliteDatabase::OpenOptions options{static_cast<int>(m_options.busyTimeout.count()),
+                                              access};
+    auto db = SqliteDatabase::open(m_path, options, problem);
+    if (!db)
+        return std::nullopt;
+    QHash<QString, QString> values;
+    if (!db->readAll(&values, problem))
+        return std::nullopt;
+    m_values = std::move(values);
+    return db;
+}
+
+bool LocalStore::startAfresh(const SqliteDatabase::Problem &damage) {
+    if (!QFileInfo::exists(m_path))
+        return false;
+    m_damagedCopy = moveAside();
+    if (m_damagedCopy.isEmpty())
+        return false;
+    SqliteDatabase::Problem problem;
+    m_db = openAndLoad(SqliteDatabase::Access::ReadWrite, &problem);
+    if (!m_db) {
+        qCWarning(lcStore).noquote()
+            << "cannot start a new local store" << m_path << ":" << problem.text;
+        return false;
+    }
+    m_openProblem = QStringLiteral("The saved settings file could not be read (%1). "
+                                   "It was kept as %2 and new settings were started.")
+                        .arg(damage.text, QDir::toNativeSeparators(m_damagedCopy));
+    qCWarning(lcStore).noquote() << "kept the damaged file as" << m_damagedCopy;
+    return true;
+}
+
+void LocalStore::noteReadOnly() {
+    if (!m_db->readOnly())
+        return;
+    m_persistent = false;
+    m_openProblem = QStringLiteral("The settings file %1 can only be read: the saved settings "
+                                   "are used, but changes made now cannot be saved.")
+                        .arg(QDir::toNativeSeparators(m_path));
+    qCWarning(lcStore).noquote() << "the local store" << m_path << "is read-only";
+}
+
+void LocalStore::useMemory(const SqliteDatabase::Problem &problem) {
     m_values.clear();
     m_db = SqliteDatabase::inMemory();
     m_persistent = false;
-    m_openProblem = QStringLiteral("The settings file %1 cannot be used (%2). Changes made now "
-                                   "will not be kept after the program ends.")
-                        .arg(QDir::toNativeSeparators(m_path), error);
-    qCWarning(lcStore).noquote() << "working without a settings file:" << error;
-}
-
-std::optional<SqliteDatabase> LocalStore::openAndLoad(QString *error) {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(folder);
-        return std::nullopt;
-    }
-    auto db = SqliteDatabase::open(m_path, error);
-    if (!db)
-        return std::nullopt;
-    m_values.clear();
-    if (!db->readAll(&m_values, error))
-        return std::nullopt;
-    return db;
+    const QString file = QDir::toNativeSeparators(m_path);
+    if (problem.kind == SqliteDatabase::Problem::Kind::InUse)
+        m_openProblem = QStringLiteral("The settings file %1 is in use by another program, so the "
+                                       "saved settings cannot be read now. Changes made now will "
+                                       "not be kept after the program ends.")
+                            .arg(file);
+    else
+        m_openProblem = QStringLiteral("The settings file %1 cannot be used (%2). Changes made "
+                                       "now will not be kept after the program ends.")
+                            .arg(file, problem.text);
+    qCWarning(lcStore).noquote() << "working without a settings file:" << problem.text;
 }
 
 QString LocalStore::moveAside() {
@@ -91,26 +154,37 @@ std::optional<QString> LocalStore::value(const QString &key) const {
     return *it;
 }
 
+bool LocalStore::diskRefuses(QString *error) {
+    if (m_failingWrites <= 0)
+        return false;
+    --m_failingWrites;
+    *error = QStringLiteral("the disk refused the write");
+    return true;
+}
+
 bool LocalStore::setValue(const QString &key, const QString &value) {
     const auto it = m_values.constFind(key);
     if (it != m_values.constEnd() && *it == value)
         return true;
-    m_values.insert(key, value);
     QString error;
-    if (m_db->write(key, value, &error))
-        return true;
-    qCWarning(lcStore).noquote() << "cannot save" << key << ":" << error;
-    return false;
+    if (diskRefuses(&error) || !m_db->write(key, value, &error)) {
+        qCWarning(lcStore).noquote() << "cannot save" << key << ":" << error;
+        return false;
+    }
+    m_values.insert(key, value);
+    return true;
 }
 
 bool LocalStore::remove(const QString &key) {
-    if (!m_values.remove(key))
+    if (!m_values.contains(key))
         return true;
     QString error;
-    if (m_db->remove(key, &error))
-        return true;
-    qCWarning(lcStore).noquote() << "cannot remove" << key << ":" << error;
-    return false;
+    if (diskRefuses(&error) || !m_db->remove(key, &error)) {
+        qCWarning(lcStore).noquote() << "cannot remove" << key << ":" << error;
+        return false;
+    }
+    m_values.remove(key);
+    return true;
 }
 
 QString LocalStore::keepUnreadable(const QString &key, const QString &text) {

@@ -5,28 +5,43 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace t3orb {
 
+// How long opening the file, and each write, waits while another program (a backup tool, a
+// second copy started by hand) holds it, before the store reports the file in use.
+inline constexpr std::chrono::milliseconds StoreBusyTimeout{2000};
+
+struct LocalStoreOptions {
+    std::chrono::milliseconds busyTimeout = StoreBusyTimeout;
+    // Open the file only for reading. SQLite falls back to this by itself for a file or folder
+    // the user may not write; tests run as root, where read-only permissions stop nothing, and
+    // reach that path through this option.
+    bool readOnly = false;
+};
+
 // The program's only persistent state: string keys to string values (structured values as JSON
-// text), kept in an SQLite file in the user's data folder. Reads come from an in-memory copy;
-// every write reaches the disk before the call returns, and a write that changes nothing does
-// not touch the disk.
+// text), kept in an SQLite file in the user's data folder. Reads come from an in-memory copy of
+// the file: every write reaches the disk before the call returns, one that fails leaves the copy
+// as it was (so both still agree), and a write that changes nothing does not touch the disk.
 //
-// A file that cannot be opened or fails its check is renamed aside (never deleted) and a fresh
-// one is started; if not even that works, the store lives in memory for this run. Either way the
-// program keeps working and `openProblem()` says what happened, so the user is told once.
+// A damaged file (not a database, malformed, failing its check) is renamed aside (never deleted)
+// and a fresh one is started. A file another program holds, or one that cannot be opened at all,
+// is left as it is and the store lives in memory for this run; a file that can only be read gives
+// its values but takes no changes. Either way the program keeps working and `openProblem()` says
+// what happened, so the user is told once.
 class LocalStore {
 public:
-    explicit LocalStore(const QString &path);
+    explicit LocalStore(const QString &path, const LocalStoreOptions &options = {});
 
     // "<AppDataLocation>/local-store.sqlite"
     static QString defaultPath();
 
     std::optional<QString> value(const QString &key) const;
     bool contains(const QString &key) const { return m_values.contains(key); }
-    // False when the disk write failed: the value then holds for this run only (logged).
+    // False when the disk write failed (logged): the key keeps its saved value.
     bool setValue(const QString &key, const QString &value);
     bool remove(const QString &key);
     // Keeps a stored text that could not be read under key + "_unreadable" (numbered when an
@@ -39,19 +54,32 @@ public:
     QString openProblem() const { return m_openProblem; }
     // Where a damaged file was moved to, empty when none was.
     QString damagedFileKeptAt() const { return m_damagedCopy; }
+    // False when changes are not saved to the file: it is read-only, or the store lives in memory.
     bool persistent() const { return m_persistent; }
 
+    // A seam for tests, like a failing device: the next `count` disk writes (setValue, remove)
+    // fail as a full or failing disk would make them.
+    void failNextWrites(int count) { m_failingWrites = count; }
+
 private:
-    std::optional<SqliteDatabase> openAndLoad(QString *error);
+    std::optional<SqliteDatabase> openAndLoad(SqliteDatabase::Access access,
+                                              SqliteDatabase::Problem *problem);
+    bool openForReading(SqliteDatabase::Problem *problem);
     // Renames the file and its WAL companions aside; returns the new main file name.
     QString moveAside();
+    bool startAfresh(const SqliteDatabase::Problem &damage);
+    void noteReadOnly();
+    void useMemory(const SqliteDatabase::Problem &problem);
+    bool diskRefuses(QString *error);
 
     QString m_path;
+    LocalStoreOptions m_options;
     QHash<QString, QString> m_values;
     std::optional<SqliteDatabase> m_db;
     QString m_openProblem;
     QString m_damagedCopy;
     bool m_persistent = true;
+    int m_failingWrites = 0;
 };
 
 } // namespace t3orb

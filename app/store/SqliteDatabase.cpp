@@ -1,6 +1,7 @@
 #include "SqliteDatabase.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -10,39 +11,88 @@ namespace t3orb {
 
 namespace {
 
-// How long a write waits when another process (a second copy started by hand, a backup tool)
-// holds the file, before it reports failure.
-constexpr int BusyTimeoutMs = 2000;
+using Problem = SqliteDatabase::Problem;
 
-bool exec(sqlite3 *db, const char *sql, QString *error) {
+Problem problemOf(int resultCode, const QString &text) {
+    switch (resultCode & 0xFF) { // the primary code of an extended one
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {Problem::Kind::Damaged, text};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Problem::Kind::InUse, text};
+    default:
+        return {Problem::Kind::Other, text};
+    }
+}
+
+Problem problemOf(sqlite3 *db, int resultCode) {
+    return problemOf(resultCode, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+bool exec(sqlite3 *db, const char *sql, Problem *problem) {
     char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
         return true;
-    if (error)
-        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    if (problem)
+        *problem = problemOf(rc, QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
     sqlite3_free(message);
     return false;
 }
 
+// The check's report starts with a header ("*** in database main ***") that tells the user
+// nothing; the first finding after it does.
+QString firstFinding(const QString &report) {
+    const QStringList lines = report.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!(trimmed.startsWith(QLatin1String("*** ")) && trimmed.endsWith(QLatin1String(" ***"))))
+            return trimmed;
+    }
+    return {};
+}
+
 // quick_check reads every page of the (small) file; it is what notices a damaged file before
-// a later write would fail halfway.
-bool passesQuickCheck(sqlite3 *db, QString *error) {
+// a later write would fail halfway. Its findings come as rows of text, "ok" when there are none.
+bool passesQuickCheck(sqlite3 *db, Problem *problem) {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        *problem = problemOf(db, rc);
         return false;
     }
+    QString finding;
     bool ok = false;
-    if (sqlite3_step(statement) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-        ok = text && qstrcmp(text, "ok") == 0;
-        if (!ok)
-            *error = QString::fromUtf8(text ? text : "integrity check failed");
-    } else {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        if (text && qstrcmp(text, "ok") == 0) {
+            ok = true;
+            break;
+        }
+        finding = firstFinding(QString::fromUtf8(text));
+        if (!finding.isEmpty())
+            break;
     }
+    if (!ok && (rc == SQLITE_ROW || rc == SQLITE_DONE))
+        *problem = {Problem::Kind::Damaged,
+                    finding.isEmpty() ? QStringLiteral("integrity check failed") : finding};
+    else if (!ok)
+        *problem = problemOf(db, rc);
     sqlite3_finalize(statement);
     return ok;
+}
+
+// sqlite3_db_readonly misses a file whose folder or WAL companions may not be written: SQLite
+// then reads it and refuses every write. Only starting a write tells; a file another connection
+// is writing cannot be told apart and counts as writable.
+bool refusesWrites(sqlite3 *db) {
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return true;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return (rc & 0xFF) == SQLITE_READONLY;
 }
 
 QString columnText(sqlite3_stmt *statement, int column) {
@@ -69,25 +119,42 @@ bool runPrepared(sqlite3 *db, sqlite3_stmt *statement, QString *error) {
 
 } // namespace
 
-std::optional<SqliteDatabase> SqliteDatabase::open(const QString &path, QString *error) {
+std::optional<SqliteDatabase> SqliteDatabase::open(const QString &path, const OpenOptions &options,
+                                                   Problem *problem) {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QByteArray name = QFile::encodeName(path);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (options.access == Access::ReadOnly) {
+        flags = SQLITE_OPEN_READONLY;
+    } else if (options.access == Access::Snapshot) {
+        // Percent-encoded, so that no character of the path can add a parameter of its own.
+        name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     SqliteDatabase database(db);
     if (rc != SQLITE_OK) {
-        *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        *problem = problemOf(db, rc);
         return std::nullopt;
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    // A read-only file keeps the journal mode it has and must already hold the table.
+    const bool writable = sqlite3_db_readonly(db, "main") != 1;
     // synchronous=FULL: a committed write survives a power cut, not just a crash.
-    if (!exec(db, "PRAGMA journal_mode=WAL", error) ||
-        !exec(db, "PRAGMA synchronous=FULL", error) || !passesQuickCheck(db, error) ||
-        !exec(db,
-              "CREATE TABLE IF NOT EXISTS local_store ("
-              "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
-              error) ||
-        !database.prepareStatements(error))
+    if ((writable && (!exec(db, "PRAGMA journal_mode=WAL", problem) ||
+                      !exec(db, "PRAGMA synchronous=FULL", problem))) ||
+        !passesQuickCheck(db, problem) ||
+        (writable && !exec(db,
+                           "CREATE TABLE IF NOT EXISTS local_store ("
+                           "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
+                           problem)))
         return std::nullopt;
+    QString error;
+    if (!database.prepareStatements(&error)) {
+        *problem = problemOf(sqlite3_errcode(db), error);
+        return std::nullopt;
+    }
+    database.m_readOnly = refusesWrites(db);
     return database;
 }
 
@@ -103,7 +170,7 @@ SqliteDatabase SqliteDatabase::inMemory() {
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_write(std::exchange(other.m_write, nullptr)),
-      m_remove(std::exchange(other.m_remove, nullptr)) {}
+      m_remove(std::exchange(other.m_remove, nullptr)), m_readOnly(other.m_readOnly) {}
 
 SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
     if (this != &other) {
@@ -111,6 +178,7 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
         m_db = std::exchange(other.m_db, nullptr);
         m_write = std::exchange(other.m_write, nullptr);
         m_remove = std::exchange(other.m_remove, nullptr);
+        m_readOnly = other.m_readOnly;
     }
     return *this;
 }
@@ -144,22 +212,20 @@ QString SqliteDatabase::lastError() const {
     return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
-bool SqliteDatabase::readAll(QHash<QString, QString> *out, QString *error) const {
+bool SqliteDatabase::readAll(QHash<QString, QString> *out, Problem *problem) const {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM local_store", -1, &statement, nullptr) !=
-        SQLITE_OK) {
-        *error = lastError();
+    int rc =
+        sqlite3_prepare_v2(m_db, "SELECT key, value FROM local_store", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        *problem = problemOf(m_db, rc);
         return false;
     }
-    int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         out->insert(columnText(statement, 0), columnText(statement, 1));
+    if (rc != SQLITE_DONE)
+        *problem = problemOf(m_db, rc);
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        *error = lastError();
-        return false;
-    }
-    return true;
+    return rc == SQLITE_DONE;
 }
 
 bool SqliteDatabase::write(const QString &key, const QString &value, QString *error) {

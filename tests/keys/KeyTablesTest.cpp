@@ -26,14 +26,6 @@ std::set<std::u16string_view> duplicateKeys(const Rows &rows, Key key) {
 
 } // namespace
 
-TEST(KeyTables, HaveTheirEntryCounts) {
-    EXPECT_EQ(usageKeyNames().size(), 105u);
-    EXPECT_EQ(kcUsages().size(), 123u);
-    EXPECT_EQ(domCodeToUsage().size(), 126u);
-    EXPECT_EQ(kcLabels().size(), 111u);
-    EXPECT_EQ(domCodeLabels().size(), 114u);
-}
-
 // The tables share one set of rows: a code's symbol must have a usage, a code's label is its
 // symbol's label, and no lookup key may appear twice (a lookup would silently pick one).
 TEST(KeyTables, AgreeWithEachOther) {

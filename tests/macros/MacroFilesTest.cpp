@@ -6,6 +6,7 @@
 #include "macros/ZipArchive.h"
 
 #include "MacroSamples.h"
+#include "MacrosLog.h"
 #include "store/LocalStore.h"
 
 #include <QTemporaryDir>
@@ -17,7 +18,9 @@
 using namespace t3orb;
 using nlohmann::ordered_json;
 using t3orb::testing::fireKeyMacro;
+using t3orb::testing::keyAction;
 using t3orb::testing::macroNamed;
+using t3orb::testing::MacrosLog;
 using t3orb::testing::moveAction;
 using Status = MacroImportOutcome::Status;
 
@@ -44,6 +47,12 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &entries) {
     auto bytes = writeZip(entries);
     EXPECT_TRUE(bytes);
     return bytes.value_or(QByteArray());
+}
+
+// A document whose one action has an id nested `levels` deep, followed by further members.
+QByteArray deeplyNested(int levels) {
+    return QByteArray(R"([{"name":"deep","type":2,"actions":[{"id":)") + QByteArray(levels, '[') +
+           QByteArray(levels, ']') + QByteArray(R"(,"type":1,"action":"keydown"}]}])");
 }
 
 // Writes `value` little-endian at `offset`.
@@ -198,6 +207,77 @@ TEST_F(MacroFiles, AJsonImportStopsAtTheLimitAndMakesNamesFree) {
     EXPECT_EQ(store.macroList(), macros);
 }
 
+TEST_F(MacroFiles, AMacroTheMouseCouldNotHoldIsRefusedWholeBeforeItGrows) {
+    const auto moves = [](int count, const char *text) {
+        QList<MacroAction> actions;
+        for (int i = 0; i < count; ++i)
+            actions.append(moveAction(QStringLiteral("m%1").arg(i), text, 10));
+        return actions;
+    };
+    // 248 steps and the 247 pauses between them: 495 events, all the macro memory holds.
+    const QList<MacroAction> filling = moves(1, "{x:3720,y:0}");
+    QList<MacroAction> pausedKeys; // each pause joins the key event before it
+    for (int i = 0; i < 300; ++i) {
+        pausedKeys.append(keyAction(QStringLiteral("k%1").arg(i), "KeyA", "keydown"));
+        MacroAction pause;
+        pause.type = MacroAction::Pause;
+        pause.delay = 5;
+        pausedKeys.append(pause);
+    }
+    struct Case {
+        const char *what;
+        QList<MacroAction> actions;
+        qsizetype importedActions; // 0: the file is refused
+    };
+    const QList<Case> cases{
+        {"a move that fills the memory", filling, 495},
+        {"600 actions making 300 events", pausedKeys, 600},
+        {"one key more than fits", filling + QList{keyAction("k", "KeyA", "keyup")}, 0},
+        {"three of the longest moves", moves(3, "{x:15360,y:-15360}"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setMacroList({macroNamed("M"), fireKeyMacro()});
+        const QString storedBefore =
+            localStore.value(MacroStore::storageKey(store.deviceId())).value();
+        Macro big = macroNamed("big");
+        big.actions = c.actions;
+        // The small macro first: a refusal takes back everything of the file.
+        const QByteArray file = document(ordered_json::array({record("small"), macroToJson(big)}));
+
+        MacrosLog log;
+        const MacroImportOutcome outcome = importMacroFile(store, file, "big.json");
+        if (c.importedActions > 0) {
+            ASSERT_EQ(outcome.status, Status::Imported);
+            ASSERT_EQ(store.macroList().size(), 4);
+            EXPECT_EQ(store.macroList()[3].actions.size(), c.importedActions);
+            continue;
+        }
+        EXPECT_EQ(outcome.status, Status::ParsingFailure);
+        EXPECT_EQ(store.macroList(), (MacroList{macroNamed("M"), fireKeyMacro()}));
+        EXPECT_EQ(localStore.value(MacroStore::storageKey(store.deviceId())), storedBefore);
+        EXPECT_TRUE(log.lines().filter(QStringLiteral("495 events")).size() == 1)
+            << log.lines().join(u'\n').toStdString();
+    }
+}
+
+TEST(MacroImportRecords, StopCuttingMovesOnceAMacroOutgrowsTheMacroMemory) {
+    // 1,000 of the longest moves would become over two million actions.
+    ordered_json record = macroToJson(macroNamed("huge"));
+    for (int i = 0; i < 1000; ++i)
+        record["actions"].push_back(macroActionToJson(moveAction("m", "{x:15360,y:0}", 10)));
+    int idsMade = 0;
+    const MacroImportResult result = importMacroRecords({}, {record}, [&] {
+        ++idsMade;
+        return QString();
+    });
+    EXPECT_TRUE(result.tooLarge);
+    EXPECT_EQ(result.importedCount, 0);
+    EXPECT_TRUE(result.macros.isEmpty());
+    // The cutting stopped within a move of the limit.
+    EXPECT_LT(idsMade, 3000);
+}
+
 TEST(MacroImportRecords, TakeOnlyValidRecordsAndCutTheirMoves) {
     ordered_json withExtras = record("  Spaced  ", 0);
     withExtras["cycle"] = 9;
@@ -239,6 +319,7 @@ TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
                       QByteArray(2 * 1024 * 1024, ' ') + QByteArray("\"}");
     QByteArray crcBroken = goodZip;
     crcBroken[40] = static_cast<char>(crcBroken[40] ^ 0x01); // inside the compressed data
+    const QByteArray deep = deeplyNested(200000);
     QList<std::pair<QString, QByteArray>> tooMany;
     for (int i = 0; i < 257; ++i)
         tooMany.append({QStringLiteral("%1.json").arg(i), document(record("x"))});
@@ -266,6 +347,11 @@ TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
              reinterpret_cast<const char *>(u"{\"name\":\"a\",\"type\":2,\"actions\":[]}"), 68),
          "a.json"},
         {"over 16 MiB", QByteArray(16 * 1024 * 1024 + 1, ' ') + document(record("a")), "a.json"},
+        {"nested 200,000 levels deep", deep, "a.json"},
+        {"an entry nested 200,000 levels deep beside a good one",
+         zipOf({{"a.json", document(record("a"))}, {"deep.json", deep}}), "a.zip"},
+        {"a manifest nested 200,000 levels deep",
+         zipOf({{"manifest.json", deep}, {"a.json", document(record("a"))}}), "a.zip"},
     };
     const MacroList before = store.macroList();
     const QString storedBefore = localStore.value(MacroStore::storageKey(store.deviceId())).value();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace t3orb;
 using t3orb::testing::moveAction;
 
@@ -96,4 +98,22 @@ TEST(FireKeyMacro, IsKnownByItsMarkOrInOldListsByName) {
         EXPECT_EQ(isFireKeyMacro(markFireKeyMacros({m}).front()), c.fireKey);
         EXPECT_EQ(markFireKeyMacros({m}).front().isFireKey.has_value(), c.mark || c.fireKey);
     }
+}
+
+TEST(EditorDelay, IsHeldToOneTo16000Ms) {
+    const struct {
+        qint64 typed;
+        qint64 kept;
+    } cases[] = {
+        {std::numeric_limits<qint64>::min(), 1},
+        {-5, 1},
+        {0, 1},
+        {1, 1},
+        {10, 10},
+        {16000, 16000},
+        {16001, 16000},
+        {std::numeric_limits<qint64>::max(), 16000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(clampEditorDelay(c.typed), c.kept) << c.typed;
 }

@@ -1,10 +1,13 @@
 #include "macros/MacroStore.h"
 
 #include "MacroSamples.h"
+#include "MacrosLog.h"
 #include "macros/MacroJson.h"
 #include "store/LocalStore.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,30 +16,12 @@
 using namespace t3orb;
 using t3orb::testing::fireKeyMacro;
 using t3orb::testing::macroNamed;
+using t3orb::testing::MacrosLog;
 
 namespace {
 
 const QString DeviceId = QStringLiteral("20251124094022");
 const QString StorageKey = QStringLiteral("macro_20251124094022");
-
-// Collects the log lines of one category while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-                if (QByteArrayView(context.category) == "t3orb.macros")
-                    s_lines.append(message);
-            });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 class MacroStoreTest : public ::testing::Test {
 protected:
@@ -136,7 +121,7 @@ TEST_F(MacroStoreTest, AnUnreadableStoredListIsKeptAsideUntilTheUserChangesTheLi
     const QString unreadableKey = StorageKey + QStringLiteral("_unreadable");
     localStore.setValue(StorageKey, garbled);
     {
-        LogCapture log;
+        MacrosLog log;
         EXPECT_TRUE(store.initMacro(DeviceId).isEmpty());
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines()[0].contains(unreadableKey));
@@ -154,6 +139,47 @@ TEST_F(MacroStoreTest, AnUnreadableStoredListIsKeptAsideUntilTheUserChangesTheLi
     store.setMacroList({macroNamed("fresh")});
     EXPECT_EQ(localStore.value(StorageKey), macroListToText({macroNamed("fresh")}));
     EXPECT_EQ(localStore.value(unreadableKey), garbled);
+}
+
+TEST_F(MacroStoreTest, AChangeTheStoreCannotWriteLeavesTheLastSavedList) {
+    store.initMacro(DeviceId);
+    const MacroList saved{macroNamed("a"), macroNamed("b"), fireKeyMacro()};
+    store.setMacroList(saved);
+    const QString savedText = localStore.value(StorageKey).value();
+    int changes = 0;
+    QObject::connect(&store, &MacroStore::macroListChanged, [&] { ++changes; });
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"set", [&] { store.setMacroList({macroNamed("x")}); }},
+        {"set by function",
+         [&] { store.setMacroList([](const MacroList &old) { return old.mid(1); }); }},
+        {"change", [&] { EXPECT_EQ(store.changeMacro(0, macroNamed("y")), saved); }},
+        {"delete",
+         [&] {
+             EXPECT_EQ(store.deleteMacros({0, 1}), saved);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        localStore.failNextWrites(1);
+        MacrosLog log;
+        c.change();
+        EXPECT_EQ(store.macroList(), saved);
+        EXPECT_EQ(localStore.value(StorageKey), savedText);
+        EXPECT_EQ(LocalStore(localStore.path()).value(StorageKey), savedText);
+        EXPECT_EQ(MacroStore(localStore).initMacro(DeviceId), saved);
+        EXPECT_EQ(changes, 0);
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("not saved")))
+            << log.lines()[0].toStdString();
+    }
+    // The next write that works saves the change.
+    store.deleteMacro(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(LocalStore(localStore.path()).value(StorageKey), macroListToText(saved.mid(1)));
 }
 
 } // namespace

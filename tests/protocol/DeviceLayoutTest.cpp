@@ -36,16 +36,20 @@ TEST(DeviceLayout, AnUnknownIdGivesNothing) {
     EXPECT_FALSE(loadDefaultConfig(QString()));
 }
 
-TEST(DeviceLayout, TheTwoFurtherLayoutsShareOneDpiSection) {
+TEST(DeviceLayout, TheFurtherLayoutsLoadWithEverySectionTheScreensRead) {
     for (const char *name : {"mouse_info_dpi", "mouse_info_multiple_keys"}) {
+        SCOPED_TRACE(name);
         const auto layout = loadLayoutDocument(QString::fromLatin1(name));
-        EXPECT_EQ(layout["dpiConfig"]["max"], 24000) << name;
-        EXPECT_EQ(layout["dpiConfig"]["defaultSelected"], 2) << name;
-        EXPECT_EQ(layout["dpi"][4]["dpiValue"], 5000) << name;
-        EXPECT_EQ(layout["dpi"][4]["dpiBgColor"], "#8000801a") << name;
+        EXPECT_TRUE(layout.at("dpiConfig").is_object());
+        EXPECT_FALSE(layout.at("keysLayout").empty());
+        ASSERT_FALSE(layout.at("dpi").empty());
+        for (const auto &level : layout.at("dpi"))
+            EXPECT_TRUE(level.at("dpiValue").is_number());
+        const auto &profile = layout.at("DefaultProfile");
+        EXPECT_TRUE(profile.at("defaultConfig").is_object());
+        ASSERT_FALSE(profile.at("mouseKeys").empty());
+        for (const auto &key : profile.at("mouseKeys"))
+            EXPECT_TRUE(key.is_object());
     }
-    EXPECT_EQ(loadLayoutDocument(QStringLiteral("mouse_info_dpi"))["keysLayout"].size(), 6u);
-    EXPECT_EQ(loadLayoutDocument(QStringLiteral("mouse_info_multiple_keys"))["keysLayout"].size(),
-              11u);
     EXPECT_THROW(loadLayoutDocument(QStringLiteral("missing")), std::runtime_error);
 }

@@ -77,9 +77,54 @@ TEST(MacroImage, EncodesEachKindOfAction) {
          "02000310"
          "0200c301"},
         {"other kinds play nothing", {MacroAction{QStringLiteral("x"), 5, {}, {}, {}, 100}}, ""},
+        {"delays past their field are held at its largest value",
+         {key("KeyA", "keydown", 70000), move("{x:1,y:0}", 20000), pause(70000)},
+         "ffff4204"
+         "ff3f4610"
+         "ffff8200"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(events(c.actions).toHex(), QByteArray(c.hex)) << c.what;
+}
+
+TEST(MacroImage, MouseButtonCodesAreReadExactly) {
+    const struct {
+        QVariant code;
+        quint8 mask;
+    } cases[] = {
+        {QStringLiteral("0"), 0x01},
+        {QStringLiteral("1"), 0x04},
+        {QStringLiteral("2"), 0x02},
+        {QStringLiteral("3"), 0x08},
+        {QStringLiteral("4"), 0x10},
+        {0, 0x01},
+        {1, 0x04},
+        {qlonglong(2), 0x02},
+        {qulonglong(3), 0x08},
+        {4.0, 0x10},
+        // Anything else is the left button, however close to a number it comes.
+        {QStringLiteral("04"), 0x01},
+        {QStringLiteral("+4"), 0x01},
+        {QStringLiteral(" 4"), 0x01},
+        {QStringLiteral("4 "), 0x01},
+        {QStringLiteral("4.0"), 0x01},
+        {QStringLiteral("0x4"), 0x01},
+        {QStringLiteral("+1"), 0x01},
+        {QStringLiteral("03"), 0x01},
+        {QString(QChar(0x0664)), 0x01}, // an Arabic-Indic four
+        {QString(), 0x01},
+        {QVariant(), 0x01},
+        {4.5, 0x01},
+        {-4, 0x01},
+        {5, 0x01},
+        {true, 0x01},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = events({button(c.code, "mouseup")});
+        ASSERT_EQ(bytes.size(), 4);
+        EXPECT_EQ(quint8(bytes[3]), c.mask)
+            << c.code.toString().toStdString() << " of type " << c.code.typeId();
+    }
 }
 
 TEST(MacroImage, StartTablePointsAtEachMacroAndEmptyMacrosAtTheEmptyEvent) {

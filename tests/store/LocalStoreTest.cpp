@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
 
 using t3orb::LocalStore;
+using t3orb::LocalStoreOptions;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -18,7 +24,20 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("data/local-store.sqlite"));
 
-    std::unique_ptr<LocalStore> open() { return std::make_unique<LocalStore>(path); }
+    std::unique_ptr<LocalStore> open(const LocalStoreOptions &options = {}) {
+        return std::make_unique<LocalStore>(path, options);
+    }
+
+    QByteArray fileBytes() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A saved "lang" = "en_US", with the WAL folded into the main file.
+    void saveOneValue() {
+        open()->setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
+        ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    }
 
     QStringList damagedCopies() const {
         return QDir(QFileInfo(path).absolutePath())
@@ -113,6 +132,9 @@ TEST_F(LocalStoreTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
 
         auto store = open();
         EXPECT_FALSE(store->openProblem().isEmpty());
+        // The check's own header line tells the user nothing.
+        EXPECT_FALSE(store->openProblem().contains(QStringLiteral("***")))
+            << store->openProblem().toStdString();
         EXPECT_TRUE(store->persistent());
         ASSERT_EQ(damagedCopies().size(), 1);
         QFile kept(store->damagedFileKeptAt());
@@ -126,6 +148,100 @@ TEST_F(LocalStoreTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
         EXPECT_TRUE(reopened->openProblem().isEmpty());
         EXPECT_EQ(reopened->value(QStringLiteral("lang")), QStringLiteral("en_US"));
     }
+}
+
+TEST_F(LocalStoreTest, AFileAnotherProgramHoldsIsLeftAsItIs) {
+    saveOneValue();
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &holder, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    // Exclusive locking mode keeps the lock of the first write until the connection closes.
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT INTO local_store VALUES ('held', 'yes'); COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        auto store = open({.busyTimeout = 50ms});
+        EXPECT_TRUE(store->openProblem().contains(QStringLiteral("in use")))
+            << store->openProblem().toStdString();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_TRUE(store->damagedFileKeptAt().isEmpty());
+        EXPECT_TRUE(damagedCopies().isEmpty());
+        store->setValue(QStringLiteral("lang"), QStringLiteral("de_DE"));
+    }
+    sqlite3_close(holder);
+    EXPECT_TRUE(damagedCopies().isEmpty());
+    auto store = open();
+    EXPECT_TRUE(store->openProblem().isEmpty()) << store->openProblem().toStdString();
+    EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+    EXPECT_EQ(store->value(QStringLiteral("held")), QStringLiteral("yes"));
+}
+
+// Tests run as root, where neither a read-only file nor a read-only folder stops a write; the
+// option opens the file the way SQLite falls back to for a user who may only read it.
+TEST_F(LocalStoreTest, AReadOnlyFileKeepsItsValuesAndSaysChangesCannotBeSaved) {
+    saveOneValue();
+    const QByteArray savedBytes = fileBytes();
+    {
+        auto store = open({.readOnly = true});
+        EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+        EXPECT_TRUE(store->openProblem().contains(QStringLiteral("cannot be saved")))
+            << store->openProblem().toStdString();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_FALSE(store->setValue(QStringLiteral("lang"), QStringLiteral("de_DE")));
+        EXPECT_FALSE(store->remove(QStringLiteral("lang")));
+        EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+    }
+    EXPECT_TRUE(damagedCopies().isEmpty());
+    EXPECT_EQ(fileBytes(), savedBytes);
+}
+
+// The same through real permissions, where they stop writes (not for root).
+TEST_F(LocalStoreTest, AReadOnlyFileOrFolderKeepsItsValues) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes whatever the permissions say";
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const struct {
+        const char *what;
+        QString target;
+    } cases[] = {{"read-only file", path}, {"read-only folder", folder}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        saveOneValue();
+        const auto permissions = QFile::permissions(c.target);
+        ASSERT_TRUE(QFile::setPermissions(c.target, readOnly));
+        {
+            auto store = open();
+            EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+            EXPECT_TRUE(store->openProblem().contains(QStringLiteral("cannot be saved")))
+                << store->openProblem().toStdString();
+            EXPECT_FALSE(store->setValue(QStringLiteral("lang"), QStringLiteral("de_DE")));
+        }
+        ASSERT_TRUE(QFile::setPermissions(c.target, permissions));
+        EXPECT_TRUE(damagedCopies().isEmpty());
+        EXPECT_EQ(open()->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+    }
+}
+
+TEST_F(LocalStoreTest, AWriteTheDiskRefusesLeavesTheSavedValue) {
+    auto store = open();
+    store->setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
+    store->setValue(QStringLiteral("color"), QStringLiteral("#fff"));
+
+    store->failNextWrites(2);
+    EXPECT_FALSE(store->setValue(QStringLiteral("lang"), QStringLiteral("de_DE")));
+    EXPECT_FALSE(store->remove(QStringLiteral("color")));
+    // What the store reports is what the disk holds.
+    EXPECT_EQ(store->value(QStringLiteral("lang")), QStringLiteral("en_US"));
+    EXPECT_EQ(store->value(QStringLiteral("color")), QStringLiteral("#fff"));
+    EXPECT_EQ(LocalStore(path).value(QStringLiteral("lang")), QStringLiteral("en_US"));
+
+    EXPECT_TRUE(store->setValue(QStringLiteral("lang"), QStringLiteral("fr_FR")));
+    EXPECT_EQ(LocalStore(path).value(QStringLiteral("lang")), QStringLiteral("fr_FR"));
 }
 
 TEST_F(LocalStoreTest, WithNoUsableFolderItWorksInMemoryAndSaysSo) {
