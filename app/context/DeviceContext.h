@@ -107,6 +107,11 @@ public:
     // current profile, and is sent to the mouse (started, not awaited; a failure is logged).
     // Without an open mouse nothing changes.
     void writeMouseConfig(const MouseConfig &config);
+    // The performance screen's write of a few fields (`patch`: record members and values): reads
+    // the mouse's configuration so a DPI level changed on the mouse is kept, lays the patch over
+    // the context's record, stores it in the context and profile, and writes it to the mouse. A
+    // failed read or write falls back to the context's record with the patch, stored and sent.
+    QCoro::Task<void> applyConfigPatch(nlohmann::ordered_json patch);
 
     // What this build offers (the online watch, the fixed device id); tests switch parts on.
     Features features = Features::fromBuild();

@@ -4,6 +4,10 @@
 
 #include "profiles/ProfileStore.h"
 
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 // What the settings screens change on the mouse.
@@ -21,6 +25,22 @@ QCoro::Task<void> sendConfig(std::shared_ptr<MouseProtocol> mouse, MouseConfig c
     }
 }
 
+MouseConfig patched(const MouseConfig &record, const nlohmann::ordered_json &patch) {
+    nlohmann::ordered_json json = record.toJson();
+    if (patch.is_object())
+        json.update(patch);
+    return MouseConfig::fromJson(json);
+}
+
+// The DPI fields the mouse holds: its level may have moved by its own button since the context
+// last heard of it.
+void takeDpiFields(MouseConfig &record, const MouseConfig &fromMouse) {
+    record.dpi_index = fromMouse.dpi_index;
+    record.dpi_count = fromMouse.dpi_count;
+    for (int level = 0; level < MouseConfig::DpiLevels; ++level)
+        record.setDpiValue(level, fromMouse.dpiValue(level));
+}
+
 } // namespace
 
 void DeviceContext::writeMouseConfig(const MouseConfig &config) {
@@ -28,6 +48,38 @@ void DeviceContext::writeMouseConfig(const MouseConfig &config) {
         return;
     storeConfigInProfile(config);
     sendConfig(m_connectedMouse, config);
+}
+
+QCoro::Task<void> DeviceContext::applyConfigPatch(nlohmann::ordered_json patch) {
+    QPointer<DeviceContext> self(this);
+    const std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse || !m_mouseConfigInfo) {
+        qCInfo(lcContext) << "connectedMouse or mouseConfigInfo is null";
+        co_return;
+    }
+    const QString patchText = QString::fromStdString(patch.dump());
+    QString failure;
+    try {
+        const std::optional<MouseConfig> fromMouse = co_await mouse->getMouseConfigInfo();
+        if (!self || !m_mouseConfigInfo)
+            co_return;
+        MouseConfig record = *m_mouseConfigInfo;
+        if (fromMouse)
+            takeDpiFields(record, *fromMouse);
+        record = patched(record, patch);
+        storeConfigInProfile(record);
+        co_await mouse->setMouseConfigData(record);
+        qCInfo(lcContext).noquote() << "配置更新成功:" << patchText;
+        co_return;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    qCWarning(lcContext).noquote() << "配置更新失败:" << failure;
+    if (!self || !m_mouseConfigInfo)
+        co_return;
+    const MouseConfig record = patched(*m_mouseConfigInfo, patch);
+    storeConfigInProfile(record);
+    co_await sendConfig(mouse, record);
 }
 
 } // namespace t3orb
