@@ -1,5 +1,7 @@
 #include "PerformanceScreenModel.h"
 
+#include "SettingsLogging.h"
+
 #include "context/DeviceContext.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,17 @@ constexpr int SensorBits = PerformanceScreenModel::RippleControl |
                            PerformanceScreenModel::MotionSync;
 const QStringList ReportRates{QStringLiteral("125"), QStringLiteral("250"), QStringLiteral("500"),
                               QStringLiteral("1000")};
+} // namespace
+
+namespace {
+// Holds the protocol for the write's length; not awaited, a failure only logged.
+QCoro::Task<void> sendLightMode(std::shared_ptr<MouseProtocol> mouse, int effect) {
+    try {
+        co_await mouse->setLightMode(effect);
+    } catch (const std::exception &error) {
+        qCWarning(lcSettings) << "lighting write failed:" << error.what();
+    }
+}
 } // namespace
 
 PerformanceScreenModel::PerformanceScreenModel(DeviceContext &context, Features features,
@@ -117,6 +130,29 @@ void PerformanceScreenModel::toggleMoveLight() {
     m_moveLight = m_moveLight == 1 ? 0 : 1;
     emit changed();
     write("move_light_flag", m_moveLight);
+}
+
+bool PerformanceScreenModel::lightingPanelShown() const {
+    return m_features.lightMode && lighting::hasLighting(lightingMatchName());
+}
+
+const lighting::ModeSet &PerformanceScreenModel::lightingSet() const {
+    return lighting::chooseSet(lightingMatchName());
+}
+
+QString PerformanceScreenModel::lightingMatchName() const {
+    const std::shared_ptr<MouseProtocol> &mouse = m_context.connectedMouse();
+    return lighting::matchName(mouse ? mouse->productName : QString(), m_context.deviceId());
+}
+
+void PerformanceScreenModel::chooseLightingEffect(int value) {
+    if (!lightingPanelShown())
+        return;
+    m_lightingEffect = value;
+    emit changed();
+    if (const std::shared_ptr<MouseProtocol> mouse = m_context.connectedMouse())
+        sendLightMode(mouse, value);
+    write("lighting_effect", value);
 }
 
 void PerformanceScreenModel::dragSleep(int minutes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features.h"
+#include "LightingModes.h"
 
 #include <QObject>
 #include <QStringList>
@@ -48,6 +49,9 @@ public:
     bool wakeUp() const { return m_wakeUp == 1; }
     bool moveLight() const { return m_moveLight == 1; }
     int lightingEffect() const { return m_lightingEffect; }
+    // The lighting panel: only in builds with lighting, for a mouse that has lights.
+    bool lightingPanelShown() const;
+    const lighting::ModeSet &lightingSet() const;
 
     // --- what the user does; each change writes one field ---
     void toggleSensor(int bit);
@@ -61,6 +65,8 @@ public:
     void dragSleep(int minutes);
     void releaseSleep(int minutes);
     void setNeverSleepTicked(bool ticked);
+    // The effect goes to the mouse at once, then into the whole record.
+    void chooseLightingEffect(int value);
 
     // The record's values on screen; nothing is sent.
     void show(const MouseConfig &config);
@@ -71,6 +77,7 @@ signals:
 private:
     void write(const char *field, int value);
     bool wired() const;
+    QString lightingMatchName() const;
 
     DeviceContext &m_context;
     Features m_features;

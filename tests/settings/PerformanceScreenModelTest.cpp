@@ -102,3 +102,39 @@ TEST(PerformanceScreenModel, SleepSliderTickAndLiftOffShowTheirRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LightingModes, EveryMouseGetsTheDefaultSetUnlessListedAndOddValuesHighlightNothing) {
+    const lighting::ModeSet &set = lighting::chooseSet(lighting::matchName("T3ORB", "2025"));
+    EXPECT_EQ(set.id, lighting::DefaultSetId);
+    EXPECT_EQ(set.effects[lighting::effectIndex(set, 6)].labelKey, "turnOffTheLight");
+    EXPECT_EQ(lighting::effectIndex(set, 9), -1);
+    EXPECT_EQ(
+        lighting::chooseSet(
+            "t3orb 1", {{{"Nope"}, "colorMany"}, {{"T3O"}, "missing"}, {{"T3O"}, "singleColor"}})
+            .id,
+        "singleColor");
+    EXPECT_FALSE(lighting::hasLighting("t3orb 1", {{"X"}, {"T3ORB"}}));
+}
+
+// With lighting switched on for the test: "Lights Off" of the default set is effect 6, sent at
+// once and stored in the whole record; with it off, nothing changes the effect.
+TEST(PerformanceScreenModel, ChoosingLightsOffSendsSixOnlyWhenLightingIsBuilt) {
+    PerformanceScreen off;
+    EXPECT_FALSE(off.model->lightingPanelShown());
+    off.model->chooseLightingEffect(6);
+    spin(50);
+    EXPECT_NE(off.context().mouseConfigInfo()->lighting_effect, 6);
+
+    PerformanceScreen on;
+    Features features;
+    features.lightMode = true;
+    PerformanceScreenModel model(on.context(), features);
+    ASSERT_TRUE(model.lightingPanelShown());
+    model.chooseLightingEffect(6);
+    EXPECT_TRUE(spinUntil([&] { return on.context().mouseConfigInfo()->lighting_effect == 6; }));
+    EXPECT_TRUE(spinUntil([&] { return quint8(on.mouse->state().config[9 - 8]) == 6; }));
+}
+
+} // namespace
