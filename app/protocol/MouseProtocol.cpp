@@ -6,8 +6,6 @@
 #include "hid/HidDeviceHandle.h"
 #include "keys/KeyTables.h"
 
-#include <QTimer>
-
 namespace t3orb {
 
 namespace {
@@ -162,11 +160,8 @@ QCoro::Task<std::optional<DispatchRecord>> MouseProtocol::oneShot(QString name,
     }
     if (!answer.isSet() && !reply.isEmpty()) {
         // Something else was taken as the reply; the answer may still be on its way.
-        QTimer grace;
-        grace.setSingleShot(true);
-        grace.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&grace, &QTimer::timeout, [answer] { answer.set(std::nullopt); });
-        grace.start(LateReportGraceMs);
+        const ClockTimerPtr grace = transport.getHID()->clock()->start(
+            LateReportGraceMs, [answer] { answer.set(std::nullopt); });
         co_await answer;
     }
     if (!answer.isSet())
