@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,11 @@ int main(int argc, char **argv) {
     prctl(PR_SET_TIMERSLACK, 1UL);
 #endif
     qputenv("QT_NO_GLIB", "1");
+    // Every exchange logs a protocol line; printing them would be timed with the program.
+    // T3ORB_LOG=1, or rules of one's own in QT_LOGGING_RULES, bring them back.
+    if (qEnvironmentVariableIntValue("T3ORB_LOG") == 0 &&
+        qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("t3orb.*=false"));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

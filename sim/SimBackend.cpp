@@ -4,6 +4,7 @@ namespace t3orb::sim {
 
 void SimBackend::plug(const std::shared_ptr<SimDevice> &device, bool granted) {
     device->m_backend = this;
+    device->m_clock = clock();
     m_attached.append({device, granted});
     emit deviceConnected(device);
 }

@@ -7,11 +7,14 @@
 namespace t3orb::sim {
 
 // A HID layer made of software devices. Devices can be plugged in granted or not (then only the
-// chooser can grant them), unplugged, and the listing itself can be made to fail.
+// chooser can grant them), unplugged, and the listing itself can be made to fail. Plugged devices
+// answer on the backend's clock, so with a simulated clock the whole exchange runs in simulated
+// time.
 class SimBackend : public HidBackend {
     Q_OBJECT
 public:
-    using HidBackend::HidBackend;
+    explicit SimBackend(std::shared_ptr<Clock> clock = nullptr, QObject *parent = nullptr)
+        : HidBackend(std::move(clock), parent) {}
 
     void plug(const std::shared_ptr<SimDevice> &device, bool granted = true);
     void unplug(const SimDevice *device);

@@ -2,16 +2,11 @@
 
 #include "SimBackend.h"
 
-#include <QRandomGenerator>
-#include <QTimer>
-
 namespace t3orb::sim {
 
 SimDevice::SimDevice(Identity identity, Responder responder)
     : HidDevice(identity.vendorId, identity.productId, identity.productName, identity.collections),
-      m_responder(std::move(responder)) {
-    m_clock.start();
-}
+      m_responder(std::move(responder)) {}
 
 QList<QByteArray> SimDevice::receivedReports() const {
     QList<QByteArray> reports;
@@ -36,7 +31,7 @@ void SimDevice::close() {
 }
 
 void SimDevice::logFrame(Frame::Direction direction, quint8 reportId, const QByteArray &data) {
-    m_frames.append({m_clock.elapsed(), direction, reportId, data});
+    m_frames.append({m_clock->now(), direction, reportId, data});
 }
 
 void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
@@ -55,7 +50,7 @@ void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
     for (Report &reply : replies) {
         if (m_faults.garbage) {
             for (char &byte : reply)
-                byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+                byte = static_cast<char>(m_random.bounded(256));
         } else if (m_faults.wrongEcho && reply.size() > 1) {
             reply[1] = static_cast<char>(reply[1] + 1);
         }
@@ -78,10 +73,17 @@ void SimDevice::deliverLater(QList<Report> reports) {
             deliverInputReport(report);
         }
     };
-    if (m_latencyMs <= 0)
+    if (m_latencyMs <= 0) {
         QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection);
-    else
-        QTimer::singleShot(m_latencyMs, Qt::PreciseTimer, this, deliver);
+        return;
+    }
+    // Delivered replies leave the list when the next one is on its way.
+    m_deliveries.remove_if([](const Delivery &d) { return d.done; });
+    Delivery &delivery = m_deliveries.emplace_back();
+    delivery.timer = m_clock->start(m_latencyMs, [&delivery, deliver] {
+        delivery.done = true;
+        deliver();
+    });
 }
 
 void SimDevice::sendFeatureReport(quint8 reportId, const QByteArray &data) {

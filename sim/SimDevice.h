@@ -1,19 +1,22 @@
 #pragma once
 
+#include "hid/Clock.h"
 #include "hid/HidDevice.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <functional>
+#include <list>
 
 namespace t3orb::sim {
 
 class SimBackend;
 
 // A software HID device: answers each output report with the reports its responder returns,
-// after a reply latency, and can be told to misbehave the way real devices and cables do.
+// after a reply latency, and can be told to misbehave the way real devices and cables do. It
+// keeps time on the clock of the backend it is plugged into (the system clock before that).
 class SimDevice : public HidDevice {
     Q_OBJECT
 public:
@@ -29,7 +32,7 @@ public:
 
     struct Frame {
         enum Direction { Received, Sent };
-        qint64 atMs; // since the device was made
+        qint64 atMs; // on the device's clock, milliseconds since the epoch
         Direction direction;
         quint8 reportId; // of a received output report; 0 for what the device sent
         QByteArray data;
@@ -39,7 +42,7 @@ public:
     struct Faults {
         bool silent = false;         // never answers
         int dropReplyTo = 0;         // the answer to this request is lost
-        bool garbage = false;        // answers with random bytes
+        bool garbage = false;        // answers with random bytes (the same ones in every run)
         bool wrongEcho = false;      // answers with a different command byte (byte 1)
         int unplugBeforeRequest = 0; // vanishes when this request is written
         QString failOpen;            // open() fails with this message
@@ -57,6 +60,7 @@ public:
     void pushReport(const Report &report);
 
     const QList<Frame> &frames() const { return m_frames; }
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
     // The output reports received so far, as data bytes.
     QList<QByteArray> receivedReports() const;
     int requestCount() const { return m_requestCount; }
@@ -84,7 +88,14 @@ private:
     int m_requestCount = 0;
     QList<Frame> m_frames;
     QHash<quint8, QByteArray> m_featureReports;
-    QElapsedTimer m_clock;
+    std::shared_ptr<Clock> m_clock = std::make_shared<SystemClock>();
+    // Replies on their way; a device that goes away takes its undelivered replies with it.
+    struct Delivery {
+        ClockTimerPtr timer;
+        bool done = false;
+    };
+    std::list<Delivery> m_deliveries;
+    QRandomGenerator m_random{0x7302B};
     QPointer<SimBackend> m_backend;
 };
 

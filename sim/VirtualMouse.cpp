@@ -1,6 +1,10 @@
 #include "VirtualMouse.h"
 
+#include "SimLogging.h"
+
 #include <nlohmann/json.hpp>
+
+#include <array>
 
 namespace t3orb::sim {
 
@@ -23,6 +27,7 @@ int littleEndian(const QByteArray &bytes, int offset) {
 }
 
 // Setting offsets inside the stored payload (data offset − 8).
+constexpr int LightingAt = 9 - Payload;
 constexpr int RateAt = 10 - Payload;
 constexpr int CountAt = 11 - Payload;
 constexpr int LevelAt = 12 - Payload;
@@ -30,6 +35,72 @@ constexpr int FirstDpiAt = 13 - Payload;
 
 char versionDigit(const QString &version, int i) {
     return i < version.size() ? version[i].toLatin1() : '0';
+}
+
+constexpr quint8 MacroData = 0x0D;
+constexpr quint8 MacroCommit = 0x10;
+constexpr int MaxBlockLength = 56;
+
+// The length byte (offset 4) of every command the firmware knows. Macro data blocks carry
+// their payload size there instead.
+struct CommandLayout {
+    quint8 command;
+    quint8 length;
+};
+constexpr std::array<CommandLayout, 12> Commands{{{0x03, 0x00},
+                                                  {0x04, 0x00},
+                                                  {0x08, 0x2C},
+                                                  {0x09, 0x2C},
+                                                  {MacroData, 0},
+                                                  {0x0E, 0x2E},
+                                                  {0x0F, 0x2F},
+                                                  {MacroCommit, 0x00},
+                                                  {0x21, 0x03},
+                                                  {0x30, 0x2E},
+                                                  {0x52, 0x00},
+                                                  {0xED, 0x00}}};
+
+QString hexByte(int value) {
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
+}
+
+// What is wrong with a request's header, by the frame layout: 0x55, the command, 0x01, then
+// offsets 3 to 7 zero except the length byte, the macro block's checksum, length, address and
+// 0x01, and the commit's 0x22 and 0x05. Empty when nothing is. The macro block's checksum is
+// not the header's business: a block that fails it is refused like a real mouse does.
+QString headerFault(quint8 reportId, const QByteArray &data) {
+    if (reportId != 0)
+        return QStringLiteral("report id %1 instead of 0").arg(reportId);
+    if (data.size() != 64)
+        return QStringLiteral("%1 data bytes instead of 64").arg(data.size());
+    if (byteAt(data, 0) != Request)
+        return QStringLiteral("marker %1 instead of 0x55").arg(hexByte(byteAt(data, 0)));
+    const quint8 command = byteAt(data, 1);
+    const auto layout = std::find_if(Commands.begin(), Commands.end(),
+                                     [&](const CommandLayout &c) { return c.command == command; });
+    if (layout == Commands.end())
+        return QStringLiteral("unknown command %1").arg(hexByte(command));
+    std::array<int, 8> expected{Request, command, 0x01, 0x00, layout->length, 0x00, 0x00, 0x00};
+    if (command == MacroData) {
+        const int length = byteAt(data, 4);
+        if (length < 1 || length > MaxBlockLength)
+            return QStringLiteral("macro block length %1 outside 1..56").arg(length);
+        expected[3] = byteAt(data, 3); // checksum
+        expected[4] = length;
+        expected[5] = byteAt(data, 5); // address
+        expected[6] = byteAt(data, 6);
+        expected[7] = 0x01;
+    } else if (command == MacroCommit) {
+        expected[3] = 0x22;
+        expected[7] = 0x05;
+    }
+    for (int offset = 2; offset < 8; ++offset) {
+        if (byteAt(data, offset) != expected[offset])
+            return QStringLiteral("offset %1 is %2 instead of %3 for command %4")
+                .arg(offset)
+                .arg(hexByte(byteAt(data, offset)), hexByte(expected[offset]), hexByte(command));
+    }
+    return {};
 }
 
 } // namespace
@@ -63,7 +134,7 @@ VirtualMouse::VirtualMouse(Link link)
                                              : QStringLiteral("T3ORB 2.4G Receiver"),
                          QList<HidCollection>{{0x01, 0x02}, {0xFF01, 0x10}}}) {
     setResponder(
-        [this](quint8 reportId, const QByteArray &data) { return answer(reportId, data); });
+        [this](quint8 reportId, const QByteArray &data) { return receive(reportId, data); });
 }
 
 int VirtualMouse::dpiLevel() const {
@@ -75,6 +146,9 @@ int VirtualMouse::dpiCount() const {
 int VirtualMouse::reportRateCode() const {
     return byteAt(m_state.config, RateAt);
 }
+int VirtualMouse::lightingEffect() const {
+    return byteAt(m_state.config, LightingAt);
+}
 int VirtualMouse::dpiValue(int level) const {
     return level >= 1 && level <= 6 ? littleEndian(m_state.config, FirstDpiAt + 2 * (level - 1))
                                     : 0;
@@ -85,6 +159,18 @@ Report VirtualMouse::reply(quint8 command) const {
     r[0] = char(0xAA);
     r[1] = char(command);
     return r;
+}
+
+QList<Report> VirtualMouse::receive(quint8 reportId, const QByteArray &data) {
+    const QString fault = headerFault(reportId, data);
+    if (!fault.isEmpty()) {
+        ++m_malformedFrames;
+        qCWarning(lcSim).noquote() << "malformed request" << data.left(8).toHex(' ') << "-" << fault
+                                   << (m_strict ? "(refused)" : "");
+        if (m_strict)
+            return {};
+    }
+    return answer(reportId, data);
 }
 
 QList<Report> VirtualMouse::answer(quint8 reportId, const QByteArray &data) {
@@ -138,8 +224,8 @@ QList<Report> VirtualMouse::answer(quint8 reportId, const QByteArray &data) {
             ++m_commits;
         }
         break;
-    case 0x21: // lighting effect
-        m_state.lightingEffect = byteAt(data, 10);
+    case 0x21: // lighting effect: the one the settings record carries
+        m_state.config[LightingAt] = char(byteAt(data, 10));
         break;
     case 0x30: // battery
         r[8] = char(m_state.battery);
@@ -228,7 +314,6 @@ QByteArray VirtualMouse::saveState() const {
     j["config"] = m_state.config.toHex().toStdString();
     j["buttons"] = m_state.buttons.toHex().toStdString();
     j["macroMemory"] = m_state.macroMemory.toHex().toStdString();
-    j["lightingEffect"] = m_state.lightingEffect;
     j["battery"] = m_state.battery;
     j["charging"] = m_state.charging;
     j["deviceId"] = m_state.deviceId.toStdString();
@@ -259,7 +344,8 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
         bytes("buttons", s.buttons);
         bytes("macroMemory", s.macroMemory);
         s.macroStaging = s.macroMemory;
-        s.lightingEffect = j.value("lightingEffect", s.lightingEffect);
+        if (!j.contains("config") && j.contains("lightingEffect"))
+            s.config[LightingAt] = char(j.at("lightingEffect").get<int>());
         s.battery = j.value("battery", s.battery);
         s.charging = j.value("charging", s.charging);
         s.deviceId = QString::fromStdString(j.value("deviceId", s.deviceId.toStdString()));

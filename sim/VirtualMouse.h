@@ -2,6 +2,8 @@
 
 #include "SimDevice.h"
 
+#include "hid/HidTypes.h"
+
 #include <QString>
 
 #include <array>
@@ -11,15 +13,20 @@ namespace t3orb::sim {
 // The mouse's firmware on its vendor interface, written from the device's side: it keeps its
 // settings, button table and macro memory as bytes, answers every command, and sends the
 // reports a real mouse sends on its own when told to. Independent of the program's protocol
-// code, so each checks the other.
+// code, so each checks the other: it reads the frames by their documented layout, never through
+// the program's frame code.
+//
+// Every request's header (offsets 0 to 7 and the report id) is checked against the layout of
+// its command; a frame that differs is logged and counted as malformed. In strict mode (what
+// tests use) such a frame is also refused: it changes nothing and gets no answer.
 class VirtualMouse : public SimDevice {
     Q_OBJECT
 public:
     enum class Link { Cable, Receiver };
 
-    static constexpr int ProductId = 0x2255;
-    static constexpr int CableVendorId = 0xA8A4;
-    static constexpr int ReceiverVendorId = 0xA8A5;
+    static constexpr int ProductId = MOUSE_PRODUCT_ID;
+    static constexpr int CableVendorId = CABLE_VENDOR_ID;
+    static constexpr int ReceiverVendorId = RECEIVER_VENDOR_ID;
     static constexpr int ButtonCount = 8;
     static constexpr int MacroBankSize = 2048;
     static constexpr int MacroBanks = 2;
@@ -38,14 +45,14 @@ public:
     };
 
     struct State {
-        // Settings payload as the 0x0F write carries it, data offsets 8..63.
+        // Settings payload as the 0x0F write carries it, data offsets 8..63. Offset 9 is the
+        // lighting effect: the 0x21 write changes it here as well.
         QByteArray config = QByteArray(56, 0);
         // Four bytes per button: type, code1, code2, code3.
         QByteArray buttons = QByteArray(4 * ButtonCount, 0);
         // Macro memory in use, and what the data blocks wrote since the last commit.
         QByteArray macroMemory = QByteArray(MacroBankSize * MacroBanks, 0);
         QByteArray macroStaging = QByteArray(MacroBankSize * MacroBanks, 0);
-        int lightingEffect = 0;
         int battery = 100;
         bool charging = false;
         QString deviceId = QStringLiteral("20251124094022"); // empty: no id yet
@@ -63,6 +70,12 @@ public:
     int dpiCount() const;
     int reportRateCode() const;    // 1-based
     int dpiValue(int level) const; // level from 1
+    int lightingEffect() const;
+
+    // Strict: a request with a malformed header is refused as well as counted.
+    void setStrict(bool strict) { m_strict = strict; }
+    bool strict() const { return m_strict; }
+    int malformedFrames() const { return m_malformedFrames; }
 
     // What the last macro data blocks did: rejected blocks are not written.
     int rejectedBlocks() const { return m_rejectedBlocks; }
@@ -76,7 +89,10 @@ public:
     void sendOnline();
     void sendPairing();
 
-    // The whole state as JSON; loading keeps what the file does not mention.
+    // The whole state as JSON; loading keeps what the file does not mention. Files of earlier
+    // versions kept the lighting effect apart from the settings; their settings' own effect
+    // byte wins, as it is what the mouse reported, and the separate value fills in only for a
+    // file without settings.
     QByteArray saveState() const;
     bool loadState(const QByteArray &json, QString *error = nullptr);
 
@@ -85,12 +101,15 @@ public:
 
 private:
     QList<Report> answer(quint8 reportId, const QByteArray &data);
+    QList<Report> receive(quint8 reportId, const QByteArray &data);
     Report reply(quint8 command) const;
     Report statusReport() const;
 
     State m_state = factoryState();
     int m_rejectedBlocks = 0;
     int m_commits = 0;
+    bool m_strict = false;
+    int m_malformedFrames = 0;
 };
 
 } // namespace t3orb::sim

@@ -4,6 +4,8 @@
 #include "DeviceContext.h"
 #include "Navigation.h"
 
+#include <QPointer>
+
 namespace t3orb {
 
 ConnectionLifecycle::ConnectionLifecycle(DeviceContext &context, DeviceMonitor &monitor,
@@ -36,8 +38,24 @@ ConnectionLifecycle::~ConnectionLifecycle() {
     m_monitor.off(DeviceMonitor::Kind::Connect, m_connectTicket);
 }
 
+namespace {
+
+// Started and not waited for: nobody is left to receive an error, so it is logged here. An
+// error that escaped would vanish silently with the task; the log is the only trace a user or
+// a bug report will have of a connect that failed (a mouse without a built-in layout, say).
+QCoro::Task<void> connectLogged(DeviceContext &context, QString productName) {
+    try {
+        co_await context.connectMouse(ConnectionLifecycle::deviceFilters(), productName);
+    } catch (const std::exception &e) {
+        qCWarning(lcContext) << "connecting the mouse failed:" << e.what();
+    }
+}
+
+} // namespace
+
 QList<HidFilter> ConnectionLifecycle::deviceFilters() {
-    return {HidFilter{0xFF01, 0x10, 0xA8A4, 0x2255}, HidFilter{0xFF01, 0x10, 0xA8A5, 0x2255}};
+    return {HidFilter{VENDOR_USAGE_PAGE, VENDOR_USAGE, CABLE_VENDOR_ID, MOUSE_PRODUCT_ID},
+            HidFilter{VENDOR_USAGE_PAGE, VENDOR_USAGE, RECEIVER_VENDOR_ID, MOUSE_PRODUCT_ID}};
 }
 
 void ConnectionLifecycle::evaluateAutomaticConnect() {
@@ -45,17 +63,12 @@ void ConnectionLifecycle::evaluateAutomaticConnect() {
         return;
     m_running = true;
     ++m_automaticConnects;
-    QPointer<ConnectionLifecycle> self(this);
     [](QPointer<ConnectionLifecycle> self, DeviceContext &context,
        QString name) -> QCoro::Task<void> {
-        try {
-            co_await context.connectMouse(deviceFilters(), name);
-        } catch (const std::exception &e) {
-            qCWarning(lcContext) << "connecting the mouse failed:" << e.what();
-        }
+        co_await connectLogged(context, name);
         if (self)
             self->m_running = false;
-    }(self, m_context, m_context.deviceName());
+    }(QPointer<ConnectionLifecycle>(this), m_context, m_context.deviceName());
 }
 
 void ConnectionLifecycle::onDeviceRemoved() {
@@ -69,11 +82,9 @@ void ConnectionLifecycle::onDeviceRemoved() {
 
 void ConnectionLifecycle::onDeviceArrived() {
     qCInfo(lcContext) << "handleUSBConnect" << m_context.matchMode();
-    if (m_context.matchMode() && !m_context.deviceName().isEmpty()) {
-        [](DeviceContext &context) -> QCoro::Task<void> {
-            co_await context.connectMouse(deviceFilters(), QString());
-        }(m_context);
-    }
+    // No embedding host offers a product name in this program: the name is empty.
+    if (m_context.matchMode() && !m_context.deviceName().isEmpty())
+        connectLogged(m_context, QString());
 }
 
 void ConnectionLifecycle::followLocation() {

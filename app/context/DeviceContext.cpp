@@ -3,6 +3,7 @@
 #include "ContextLogging.h"
 #include "Navigation.h"
 
+#include "hid/Clock.h"
 #include "hid/DeviceDiscovery.h"
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
@@ -15,9 +16,7 @@
 #include "protocol/DeviceLayout.h"
 #include "store/LocalStore.h"
 
-#include <QCoroTimer>
 #include <QPointer>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -29,15 +28,6 @@ namespace {
 
 JsonDocument document(const nlohmann::ordered_json &json) {
     return std::make_shared<const nlohmann::ordered_json>(json);
-}
-
-// A pause that never ends early (coarse timers may fire a little before their time).
-QCoro::Task<void> settle(int milliseconds) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(milliseconds);
-    co_await timer;
 }
 
 } // namespace
@@ -165,7 +155,7 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
     co_await initAllMouseData(mouse, id);
     if (!self)
         co_return false;
-    co_await settle(ConnectSettleMs);
+    co_await pause(m_hid.clock(), ConnectSettleMs);
     if (!self)
         co_return false;
 

@@ -1,9 +1,8 @@
 #include "CommandTransport.h"
 
+#include "Clock.h"
 #include "HidDeviceHandle.h"
 #include "HidLogging.h"
-
-#include <QCoroTimer>
 
 namespace t3orb {
 
@@ -17,15 +16,6 @@ CommandList padded(CommandList command) {
     if (command.size() < PaddedCommandSize)
         command.resize(PaddedCommandSize, 0);
     return command;
-}
-
-// A pause that never ends early: the coarse default timers may fire a few percent too soon.
-QCoro::Task<void> pause(int milliseconds) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(milliseconds);
-    co_await timer;
 }
 
 // Writes and reads through the handle only, so a flush can outlive the transport that started it.
@@ -46,11 +36,14 @@ QCoro::Task<void> runQueue(std::shared_ptr<HidDeviceHandle> hid,
         queue->commandQueue.pop_front();
         QueueEntry::Outcome outcome;
         try {
-            if (const int *ms = std::get_if<int>(&entry->work))
-                co_await pause(*ms);
-            else
+            if (const int *ms = std::get_if<int>(&entry->work)) {
+                // A session that has ended has no more traffic to pace.
+                if (!hid->sessionEnded())
+                    co_await pause(hid->clock(), *ms);
+            } else {
                 outcome.reply =
                     co_await writeAndRead(hid, std::move(std::get<CommandList>(entry->work)));
+            }
         } catch (...) {
             outcome.error = std::current_exception();
         }

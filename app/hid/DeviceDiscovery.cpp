@@ -80,8 +80,9 @@ HidCacheEntry DeviceDiscovery::cache(const HidDevicePtr &device) {
 }
 
 QCoro::Task<std::optional<HidCacheEntry>> DeviceDiscovery::requestDevice(QList<HidFilter> filters) {
+    const std::weak_ptr<const bool> alive = m_alive;
     HidDeviceList picked = co_await m_backend.requestDevice(std::move(filters));
-    if (picked.isEmpty())
+    if (alive.expired() || picked.isEmpty())
         co_return std::nullopt;
     for (const HidDevicePtr &device : picked)
         cache(device);
@@ -106,6 +107,7 @@ HidDeviceList DeviceDiscovery::getFilteredDevices() {
 
 QCoro::Task<QList<HidCacheEntry>> DeviceDiscovery::devices(bool forceRequest,
                                                            QList<HidFilter> filters) {
+    const std::weak_ptr<const bool> alive = m_alive;
     HidDeviceList found = getFilteredDevices();
     if (found.isEmpty() || forceRequest) {
         try {
@@ -114,6 +116,8 @@ QCoro::Task<QList<HidCacheEntry>> DeviceDiscovery::devices(bool forceRequest,
             qCWarning(lcHid) << "device chooser failed:" << e.what();
             co_return QList<HidCacheEntry>{};
         }
+        if (alive.expired())
+            co_return QList<HidCacheEntry>{};
         found = getFilteredDevices();
     }
     QList<HidCacheEntry> entries;

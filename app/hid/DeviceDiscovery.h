@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 
 namespace t3orb {
@@ -45,6 +46,9 @@ public:
 
 private:
     HidCacheEntry cache(const HidDevicePtr &device);
+
+    // Expires with this discovery: a chooser can stay open while the session that asked ends.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     HidBackend &m_backend;
     QHash<QString, HidCacheEntry> m_hidCache;

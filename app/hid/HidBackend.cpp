@@ -22,6 +22,9 @@ bool matchesFilter(const HidDevice &device, const HidFilter &filter) {
 
 } // namespace
 
+HidBackend::HidBackend(std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
+
 bool HidBackend::matches(const HidDevice &device, const QList<HidFilter> &filters) {
     if (filters.isEmpty())
         return true;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Clock.h"
 #include "HidDevice.h"
 
 #include <QCoroTask>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace t3orb {
 
@@ -33,11 +35,17 @@ public:
 
     static bool matches(const HidDevice &device, const QList<HidFilter> &filters);
 
+    // The time that sessions over this backend run on: their read limits, pauses and report
+    // arrival times. The system clock, unless the backend was made with another.
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
+
 signals:
     void deviceConnected(const t3orb::HidDevicePtr &device);
     void deviceDisconnected(const t3orb::HidDevicePtr &device);
 
 protected:
+    explicit HidBackend(std::shared_ptr<Clock> clock = nullptr, QObject *parent = nullptr);
+
     // Every device attached now, granted or not.
     virtual HidDeviceList attachedDevices() = 0;
     // Makes a device picked in the chooser part of getDevices(). Platforms where every attached
@@ -45,6 +53,7 @@ protected:
     virtual void grant(const HidDevicePtr &device) { Q_UNUSED(device); }
 
 private:
+    std::shared_ptr<Clock> m_clock;
     DeviceChooser m_chooser;
 };
 

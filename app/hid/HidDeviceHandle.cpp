@@ -5,11 +5,13 @@
 #include "HidSession.h"
 #include "OneShot.h"
 
-#include <QTimer>
-
 namespace t3orb {
 
 namespace {
+
+HidError sessionEndedError(const QString &address) {
+    return HidError(QStringLiteral("the HID session of device \"%1\" has ended").arg(address));
+}
 
 QByteArray toBytes(const CommandList &list, std::size_t from) {
     QByteArray bytes;
@@ -23,7 +25,8 @@ QByteArray toBytes(const CommandList &list, std::size_t from) {
 } // namespace
 
 HidDeviceHandle::HidDeviceHandle(HidSession &session, const QString &address)
-    : m_session(&session), m_entry(session.discovery().cacheEntry(address)) {
+    : m_session(&session), m_clock(session.clock()),
+      m_entry(session.discovery().cacheEntry(address)) {
     if (!m_entry)
         return;
     vendorId = m_entry->vendorId;
@@ -51,33 +54,34 @@ void HidDeviceHandle::open() {
 }
 
 void HidDeviceHandle::addListeners(HidDevice::InputHandler handler) {
-    if (m_entry)
+    if (m_entry && m_session)
         m_entry->_device->setInputReportHandler(std::move(handler));
 }
 
 void HidDeviceHandle::read(InboundReports::Reader reader) {
     if (!m_inbound)
         throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
+    if (!m_session)
+        throw sessionEndedError(address);
     m_inbound->read(std::move(reader));
 }
 
 QCoro::Task<Report> HidDeviceHandle::readP() {
+    if (m_entry && !m_session)
+        co_return Report{};
     // The timer lives as long as the read: in the coroutine and in a reader left waiting.
     struct PendingRead {
         OneShot<Report> reply;
-        QTimer limit;
+        ClockTimerPtr limit;
     };
     auto pending = std::make_shared<PendingRead>();
     read([pending](const Report &report) { pending->reply.set(report); });
     if (!pending->reply.isSet()) {
-        pending->limit.setSingleShot(true);
-        pending->limit.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&pending->limit, &QTimer::timeout,
-                         [reply = pending->reply] { reply.set(Report{}); });
-        pending->limit.start(ReadTimeoutMs);
+        pending->limit =
+            m_clock->start(ReadTimeoutMs, [reply = pending->reply] { reply.set(Report{}); });
     }
     Report report = co_await pending->reply;
-    pending->limit.stop();
+    pending->limit.reset();
     co_return report;
 }
 
@@ -86,7 +90,9 @@ void HidDeviceHandle::fastForwardGlobalBuffer(qint64 time) {
         m_inbound->fastForward(time);
 }
 
-void HidDeviceHandle::throwIfOpenFailed() const {
+void HidDeviceHandle::throwIfUnusable() const {
+    if (!m_session)
+        throw sessionEndedError(address);
     if (m_openError)
         std::rethrow_exception(m_openError);
 }
@@ -94,7 +100,7 @@ void HidDeviceHandle::throwIfOpenFailed() const {
 void HidDeviceHandle::hid_write(const CommandList &bytes) {
     if (!m_entry)
         return;
-    throwIfOpenFailed();
+    throwIfUnusable();
     const quint8 reportId = bytes.empty() ? 0 : toReportByte(bytes.front());
     m_entry->_device->sendReport(reportId, toBytes(bytes, 1));
 }
@@ -102,7 +108,7 @@ void HidDeviceHandle::hid_write(const CommandList &bytes) {
 QByteArray HidDeviceHandle::hid_send_feature_report(quint8 reportId, const CommandList &bytes) {
     if (!m_entry)
         throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
-    throwIfOpenFailed();
+    throwIfUnusable();
     m_entry->_device->sendFeatureReport(reportId, toBytes(bytes, 1));
     return m_entry->_device->receiveFeatureReport(reportId);
 }
@@ -110,7 +116,7 @@ QByteArray HidDeviceHandle::hid_send_feature_report(quint8 reportId, const Comma
 QByteArray HidDeviceHandle::hid_get_feature_report(quint8 reportId, const CommandList &) {
     if (!m_entry)
         throw HidError(QStringLiteral("no HID device is known under address \"%1\"").arg(address));
-    throwIfOpenFailed();
+    throwIfUnusable();
     return m_entry->_device->receiveFeatureReport(reportId);
 }
 

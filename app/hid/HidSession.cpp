@@ -10,6 +10,10 @@ HidSession::HidSession(HidBackend &backend, QObject *parent)
     : QObject(parent), m_backend(backend), m_discovery(backend) {}
 
 HidSession::~HidSession() {
+    // Ended before the devices close, so no read is left waiting for a report that only a
+    // later session could receive.
+    for (const auto &inbound : std::as_const(m_inbound))
+        inbound->endReads();
     for (const HidDevicePtr &device : m_openedDevices) {
         QObject::disconnect(device.get(), nullptr, this, nullptr);
         device->setInputReportHandler(nullptr);
@@ -24,7 +28,7 @@ HidSession::~HidSession() {
 std::shared_ptr<InboundReports> HidSession::inboundReports(const QString &address) {
     auto &slot = m_inbound[address];
     if (!slot)
-        slot = std::make_shared<InboundReports>();
+        slot = std::make_shared<InboundReports>(clock());
     return slot;
 }
 

@@ -18,6 +18,9 @@ struct CommandQueueWrapper;
 // All HID state that lives as long as the program's screens: the device cache, the inbound
 // reports, the handle registry and the command queues, each keyed by address. Restarting the
 // screens means destroying this object, which closes the devices it opened; tests make their own.
+// A session that has ended sends and receives nothing more: its handles refuse to write, its
+// waiting reads end empty, so requests still queued or retried drain without touching a device
+// that a newer session may have opened again.
 class HidSession : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,8 @@ public:
     ~HidSession() override;
 
     HidBackend &backend() const { return m_backend; }
+    // The backend's clock: the read limit, the queue's pauses, report arrival times.
+    const std::shared_ptr<Clock> &clock() const { return m_backend.clock(); }
     DeviceDiscovery &discovery() { return m_discovery; }
 
     // Created empty on first use, never removed.

@@ -28,6 +28,11 @@ inline constexpr quint16 KEYBOARD = 0x06;
 inline constexpr quint16 VENDOR_USAGE_PAGE = 0xFF01;
 inline constexpr quint16 VENDOR_USAGE = 0x10;
 
+// The mouse's USB ids: one product id, one vendor id over the cable and one behind the receiver.
+inline constexpr quint16 MOUSE_PRODUCT_ID = 0x2255;
+inline constexpr quint16 CABLE_VENDOR_ID = 0xA8A4;
+inline constexpr quint16 RECEIVER_VENDOR_ID = 0xA8A5;
+
 // One top-level collection of a HID interface.
 struct HidCollection {
     quint16 usagePage = 0;

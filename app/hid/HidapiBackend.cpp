@@ -46,8 +46,8 @@ QMap<QByteArray, InterfaceInfo> enumerateInterfaces() {
 
 } // namespace
 
-HidapiBackend::HidapiBackend(QObject *parent) : m_hotplug(std::make_unique<HotplugMonitor>()) {
-    setParent(parent);
+HidapiBackend::HidapiBackend(QObject *parent)
+    : HidBackend(nullptr, parent), m_hotplug(std::make_unique<HotplugMonitor>()) {
     if (hid_init() != 0)
         qCWarning(lcHid) << "hidapi could not start; no HID devices will be found";
     refresh(false); // what is attached at start is there already, not arriving

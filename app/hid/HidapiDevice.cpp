@@ -3,11 +3,16 @@
 #include "HidLogging.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <hidapi.h>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -32,6 +37,38 @@ bool lacksPermission(const QByteArray &path) {
 #endif
 }
 
+// Why a path cannot be a HID device node, or nothing when it may be one. hidapi is never
+// handed anything else: given a node of another kind it crashes or fails without a reason.
+std::optional<QString> notAHidNode(const QByteArray &path) {
+#ifdef Q_OS_LINUX
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        return errno == ENOENT ? QStringLiteral("the device node is gone (was it unplugged?)")
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!S_ISCHR(info.st_mode))
+        return QStringLiteral("it is not a device node");
+    // A hidraw node's character device belongs to the hidraw subsystem. Without sysfs to ask,
+    // hidapi gets to try.
+    const QFileInfo subsystem(QStringLiteral("/sys/dev/char/%1:%2/subsystem")
+                                  .arg(major(info.st_rdev))
+                                  .arg(minor(info.st_rdev)));
+    if (subsystem.isSymLink() && QFileInfo(subsystem.symLinkTarget()).fileName() != u"hidraw")
+        return QStringLiteral("it is a device node, but not of a HID device");
+#else
+    Q_UNUSED(path);
+#endif
+    return std::nullopt;
+}
+
+// hidapi reports "Success" when it failed without recording why, which happens when the node
+// opened but did not take the HID requests that follow.
+QString openFailure(const QString &hidapiText) {
+    if (hidapiText.isEmpty() || hidapiText.endsWith(u"Success"))
+        return QStringLiteral("it opened, but does not answer as a HID device");
+    return hidapiText;
+}
+
 } // namespace
 
 HidapiDevice::HidapiDevice(QByteArray path, int vendorId, int productId, QString productName,
@@ -46,18 +83,25 @@ HidapiDevice::~HidapiDevice() {
 void HidapiDevice::open() {
     if (m_handle)
         return;
+    const QString node = QString::fromLocal8Bit(m_path);
+    if (const std::optional<QString> reason = notAHidNode(m_path))
+        throw HidError(QStringLiteral("cannot open %1: %2").arg(node, *reason));
     m_handle = hid_open_path(m_path.constData());
     if (!m_handle) {
         if (lacksPermission(m_path)) {
+            // udev applies a rule only to devices that appear after it was installed.
             const QString message =
-                QStringLiteral("no permission to open %1: the udev rule 70-t3orb.rules is missing "
-                               "(install it from the udev folder, see the README)")
-                    .arg(QString::fromLocal8Bit(m_path));
+                QStringLiteral(
+                    "no permission to open %1: either the udev rule 70-t3orb.rules is not "
+                    "installed (install it from the udev folder, see the README), or it is "
+                    "installed but not applied to this device yet (unplug the mouse and plug it "
+                    "in again, or run \"udevadm control --reload\" and \"udevadm trigger\")")
+                    .arg(node);
             qCWarning(lcHid).noquote() << message;
             throw HidError(message);
         }
-        throw HidError(QStringLiteral("cannot open %1: %2")
-                           .arg(QString::fromLocal8Bit(m_path), lastError(nullptr)));
+        throw HidError(
+            QStringLiteral("cannot open %1: %2").arg(node, openFailure(lastError(nullptr))));
     }
     m_stopReading = false;
     m_reader = std::thread([this] { readLoop(); });

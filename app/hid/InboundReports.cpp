@@ -1,6 +1,6 @@
 #include "InboundReports.h"
 
-#include <QDateTime>
+#include <utility>
 
 namespace t3orb {
 
@@ -11,7 +11,7 @@ void InboundReports::route(const Report &report) {
         reader(report);
         return;
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_clock->now();
     // Every read discards what arrived before its own millisecond, so older reports can go now;
     // this keeps the buffer small when a device talks and nobody asks.
     fastForward(now);
@@ -20,7 +20,7 @@ void InboundReports::route(const Report &report) {
 
 void InboundReports::read(Reader reader) {
     m_waitingReaders.clear();
-    fastForward(QDateTime::currentMSecsSinceEpoch());
+    fastForward(m_clock->now());
     if (!m_buffer.empty()) {
         Report report = std::move(m_buffer.front().message);
         m_buffer.pop_front();
@@ -28,6 +28,12 @@ void InboundReports::read(Reader reader) {
         return;
     }
     m_waitingReaders.push_back(std::move(reader));
+}
+
+void InboundReports::endReads() {
+    std::deque<Reader> readers = std::exchange(m_waitingReaders, {});
+    for (Reader &reader : readers)
+        reader(Report{});
 }
 
 void InboundReports::fastForward(qint64 time) {

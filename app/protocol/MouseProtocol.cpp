@@ -5,8 +5,6 @@
 #include "BuildSettings.h"
 #include "hid/HidDeviceHandle.h"
 
-#include <QTimer>
-
 namespace t3orb {
 
 namespace {
@@ -157,11 +155,8 @@ QCoro::Task<std::optional<DispatchRecord>> MouseProtocol::oneShot(QString name,
     }
     if (!answer.isSet() && !reply.isEmpty()) {
         // Something else was taken as the reply; the answer may still be on its way.
-        QTimer grace;
-        grace.setSingleShot(true);
-        grace.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&grace, &QTimer::timeout, [answer] { answer.set(std::nullopt); });
-        grace.start(LateReportGraceMs);
+        const ClockTimerPtr grace = transport.getHID()->clock()->start(
+            LateReportGraceMs, [answer] { answer.set(std::nullopt); });
         co_await answer;
     }
     if (!answer.isSet())

@@ -1,8 +1,10 @@
 #include "ContextFixture.h"
 
-#include <QElapsedTimer>
+#include "hid/HidDeviceHandle.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace t3orb;
 using namespace t3orb::test;
@@ -45,20 +47,23 @@ TEST(ConnectSequence, ReadsTheMouseInOrderThenPausesBeforeTheLastingListeners) {
     EXPECT_TRUE(stored->contains(QStringLiteral("onboardConfig")));
 }
 
-TEST(ConnectSequence, WaitsAtLeast100msAfterTheLastRequestBeforeItEnds) {
+TEST(ConnectSequence, TakesFiveExchangesAndPausesBeforeTheNextStep) {
     ContextFixture f;
     auto mouse = f.plugMouse();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastRequestAt = 0;
-    auto answer = mouse->responder();
-    mouse->setResponder([&, answer](quint8 id, const QByteArray &data) {
-        lastRequestAt = clock.elapsed();
-        return answer(id, data);
-    });
+    mouse->setLatencyMs(3);
     f.locateMouse();
+    const qint64 started = f.time.now();
+
     ASSERT_TRUE(f.connect());
-    EXPECT_GE(clock.elapsed() - lastRequestAt, DeviceContext::ConnectSettleMs);
+    const qint64 ended = f.time.now();
+    const Frame lastReply = mouse->frames().last();
+    run(f.context().connectedMouse()->getBatteryInfo()); // the next step talks to the mouse
+    const Frame nextRequest = mouse->frames()[mouse->frames().size() - 2];
+
+    EXPECT_EQ(ended - started, 5 * mouse->latencyMs() + DeviceContext::ConnectSettleMs);
+    ASSERT_EQ(lastReply.direction, Frame::Sent);
+    ASSERT_EQ(nextRequest.direction, Frame::Received);
+    EXPECT_GE(nextRequest.atMs - lastReply.atMs, DeviceContext::ConnectSettleMs);
 }
 
 TEST(ConnectSequence, MergesTheButtonsReadWithTheLayoutDefaults) {
@@ -110,28 +115,106 @@ TEST(ConnectSequence, KeepsDefaultsWhenTheMouseDoesNotAnswerOrAnswersNonsense) {
     }
 }
 
-TEST(ConnectSequence, ASilentMouseStillEndsWithTheDefaultsAndLosesNothing) {
+namespace {
+
+// What a connect against a misbehaving mouse left behind.
+struct FaultOutcome {
+    bool connected = false;
+    bool open = false;    // deviceStatus afterwards
+    qint64 elapsedMs = 0; // simulated
+    int requests = 0;     // output reports the mouse received
+    bool keysFromMouse = false;
+    bool configFromMouse = false;
+    QString version;
+    bool storeIntact = false;
+};
+
+// Runs the connect sequence against a mouse with the fault, after a clean connect stored the
+// computer's copy of its profiles next to a macro list of the user's.
+FaultOutcome connectWithFault(const std::function<void(sim::VirtualMouse &)> &fault) {
     ContextFixture f;
-    f.store.setValue(QStringLiteral("macro_20251124094022"),
-                     QStringLiteral(R"([{"name":"kept","type":0,"actions":[]}])"));
+    const QString macroKey = QStringLiteral("macro_20251124094022");
+    f.store.setValue(macroKey, QStringLiteral(R"([{"name":"kept","type":0,"actions":[]}])"));
     auto mouse = f.plugMouse();
-    mouse->faults().silent = true;
+    mouse->state().buttons.replace(12, 4, QByteArray::fromHex("10000500")); // button 3: B
     f.locateMouse();
-    QElapsedTimer clock;
-    clock.start();
+    EXPECT_TRUE(f.connect());
+    const QString profileKey = ProfileStore::storageKey(f.context().deviceId());
+    const auto storedBefore = std::pair{f.store.value(profileKey), f.store.value(macroKey)};
 
-    ASSERT_TRUE(f.connect());
-
-    // Three id attempts, version, battery, buttons, configuration: seven time-outs and the pause.
-    EXPECT_LT(clock.elapsed(), 7 * 500 + 100 + 2000);
+    f.session.reset();
+    mouse->clearFrames();
+    const int requestsBefore = mouse->requestCount();
+    fault(*mouse);
+    f.locateMouse();
+    const qint64 started = f.time.now();
+    FaultOutcome out;
+    out.connected = f.connect();
+    out.elapsedMs = f.time.now() - started;
+    spin(2 * HidDeviceHandle::ReadTimeoutMs); // anything still on its way arrives now
     DeviceContext &c = f.context();
-    EXPECT_EQ(c.deviceId(), "20251124094022");
-    EXPECT_EQ(c.mouseKeys().size(), 8);
-    EXPECT_EQ(c.mouseKeys()[1].keyName, "rightButton");
-    EXPECT_FALSE(c.mouseConfigInfo());
-    EXPECT_EQ(c.deviceVersion(), "1.0.1");
-    EXPECT_EQ(c.macro().macroList().size(), 1);
-    EXPECT_EQ(f.store.value(QStringLiteral("macro_20251124094022"))->contains("kept"), true);
+    out.open = c.deviceStatus();
+    out.requests = mouse->requestCount() - requestsBefore;
+    out.keysFromMouse = c.mouseKeys().value(3).type == 0x10;
+    out.configFromMouse = c.mouseConfigInfo().has_value();
+    out.version = c.deviceVersion();
+    out.storeIntact =
+        storedBefore.first && storedBefore.second &&
+        std::pair{f.store.value(profileKey), f.store.value(macroKey)} == storedBefore &&
+        c.macro().macroList().size() == 1 && c.mouseKeys().size() == 8;
+    return out;
+}
+
+} // namespace
+
+// Every fault ends the sequence without a crash, within its time-outs, with the layout's
+// defaults where nothing usable came, and with the computer's profiles and macros untouched.
+// The sequence sends at most 7 requests (3 id attempts, version, battery, buttons,
+// configuration); each waits at most 500 ms, the two one-shot queries up to 500 ms more for a
+// late answer, then the 100 ms pause: 4600 ms at worst.
+TEST(ConnectSequence, EndsSafelyWhateverTheMouseDoes) {
+    constexpr qint64 WorstCaseMs = 7 * 500 + 2 * 500 + DeviceContext::ConnectSettleMs;
+    using Fault = std::function<void(sim::VirtualMouse &)>;
+    const auto atRequest = [](sim::VirtualMouse &m, int n) { return m.requestCount() + n; };
+    const struct {
+        const char *fault;
+        Fault make;
+        bool open; // the mouse is still open afterwards
+        bool keysFromMouse;
+        bool configFromMouse;
+    } cases[] = {
+        // clang-format off
+        {"none",                          [](auto &) {},                                                  true,  true,  true },
+        {"silent",                        [](auto &m) { m.faults().silent = true; },                      true,  false, false},
+        {"drops the button reply",        [&](auto &m) { m.faults().dropReplyTo = atRequest(m, 4); },     true,  false, true },
+        {"answers random bytes",          [](auto &m) { m.faults().garbage = true; },                     true,  false, false},
+        {"echoes the wrong command",      [](auto &m) { m.faults().wrongEcho = true; },                   true,  false, false},
+        {"vanishes at the id",            [&](auto &m) { m.faults().unplugBeforeRequest = atRequest(m, 1); }, false, false, false},
+        {"vanishes at the battery",       [&](auto &m) { m.faults().unplugBeforeRequest = atRequest(m, 3); }, false, false, false},
+        {"vanishes at the configuration", [&](auto &m) { m.faults().unplugBeforeRequest = atRequest(m, 5); }, false, true,  false},
+        // clang-format on
+    };
+    std::ostringstream table;
+    table << "| fault | connect ends with | open after | requests | simulated ms | buttons "
+             "| configuration | version | store intact |\n"
+             "|---|---|---|---|---|---|---|---|---|\n";
+    for (const auto &c : cases) {
+        const FaultOutcome out = connectWithFault(c.make);
+        // The sequence ends normally even when it learnt nothing.
+        EXPECT_TRUE(out.connected) << c.fault;
+        EXPECT_EQ(out.open, c.open) << c.fault;
+        EXPECT_LE(out.elapsedMs, WorstCaseMs) << c.fault;
+        EXPECT_LE(out.requests, 7) << c.fault;
+        EXPECT_EQ(out.keysFromMouse, c.keysFromMouse) << c.fault;
+        EXPECT_EQ(out.configFromMouse, c.configFromMouse) << c.fault;
+        EXPECT_TRUE(out.storeIntact) << c.fault;
+        table << "| " << c.fault << " | " << (out.connected ? "true" : "false") << " | "
+              << (out.open ? "yes" : "no") << " | " << out.requests << " | " << out.elapsedMs
+              << " | " << (out.keysFromMouse ? "mouse" : "defaults") << " | "
+              << (out.configFromMouse ? "mouse" : "none") << " | " << out.version.toStdString()
+              << " | " << (out.storeIntact ? "yes" : "NO") << " |\n";
+    }
+    std::cout << table.str();
 }
 
 TEST(ConnectSequence, ChoosesAmongSeveralMiceByProductName) {

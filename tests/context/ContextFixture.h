@@ -16,6 +16,8 @@
 
 #include "support/EventLoop.h"
 #include "support/QtPrinters.h"
+#include "support/SimMice.h"
+#include "support/SimulatedTime.h"
 
 #include <QTemporaryDir>
 
@@ -24,19 +26,32 @@
 namespace t3orb::test {
 
 // A program's worth of state around a device context: a local store in a temporary folder, the
-// translator, the software HID layer and one session, with the location on the T3ORB.
+// translator, the software HID layer and one session, with the location on the T3ORB. Everything
+// runs on simulated time; the virtual mice are strict, and a test that sent one a malformed
+// request fails.
 struct ContextFixture {
     QTemporaryDir folder;
     LocalStore store{folder.filePath(QStringLiteral("store.sqlite"))};
     Translator translator{store};
-    sim::SimBackend backend;
+    SimulatedTime time;
+    sim::SimBackend backend{time.clock};
     std::unique_ptr<AppSession> session;
+    QList<std::shared_ptr<sim::VirtualMouse>> mice;
 
     ContextFixture() { translator.applyLanguage(QStringLiteral("en_US")); }
+    ContextFixture(const ContextFixture &) = delete;
+    ContextFixture &operator=(const ContextFixture &) = delete;
+    ~ContextFixture() {
+        session.reset();
+        for (const auto &mouse : std::as_const(mice))
+            expectWellFormedRequests(*mouse);
+    }
 
     std::shared_ptr<sim::VirtualMouse>
     plugMouse(sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable) {
         auto mouse = std::make_shared<sim::VirtualMouse>(link);
+        mouse->setStrict(true);
+        mice.append(mouse);
         backend.plug(mouse);
         return mouse;
     }

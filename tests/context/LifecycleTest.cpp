@@ -1,6 +1,9 @@
 #include "ContextFixture.h"
 
 #include "context/DeviceMonitor.h"
+#include "hid/HidDeviceHandle.h"
+
+#include "support/TestLogging.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,82 @@ TEST(Lifecycle, UnpluggingAnyGrantedDeviceRestartsTheSessionAndKeepsTheStore) {
     EXPECT_TRUE(host.session().context().deviceName().isEmpty());
     EXPECT_TRUE(f.store.value(profilesKey));
     EXPECT_FALSE(mouse->opened()); // the old session closed what it opened
+}
+
+TEST(Lifecycle, AConnectCutShortByARestartLeavesTheNextSessionAlone) {
+    ContextFixture f;
+    auto mouse = f.plugMouse();
+    auto other = f.plugMouse(sim::VirtualMouse::Link::Receiver);
+    mouse->faults().silent = true; // the first connect waits in its device id attempts
+    mouse->state().buttons.replace(12, 4, QByteArray::fromHex("10000500")); // button 3: B
+    AppSessionHost host(f.backend, f.store, f.translator);
+    const QString location = Navigation::withProductName(QStringLiteral("/"), "T3ORB");
+    host.session().navigation().push(location);
+    spin(HidDeviceHandle::ReadTimeoutMs + 100);
+    ASSERT_EQ(mouse->requestCount(), 2); // the second id attempt waits for its reply
+
+    f.backend.unplug(other.get());
+    ASSERT_TRUE(spinUntil([&] { return host.restarts() == 1; }));
+    mouse->faults().silent = false;
+    mouse->clearFrames();
+    host.session().navigation().push(location); // the user opens the mouse again
+    DeviceContext &c = host.session().context();
+    ASSERT_TRUE(spinUntil(
+        [&] { return c.deviceStatus() && !host.session().lifecycle().connectRunning(); }));
+    spin(3 * HidDeviceHandle::ReadTimeoutMs); // the old session's retries would be due by now
+
+    // Only the new session's connect reached the mouse, and it got its own replies.
+    EXPECT_EQ(commandsReceived(*mouse), (QList<int>{0x52, 0x03, 0x30, 0x08, 0x0E}));
+    EXPECT_EQ(c.deviceVersion(), "1.0.5");
+    EXPECT_EQ(c.mouseKeys()[3].type, 0x10);
+    ASSERT_TRUE(c.mouseConfigInfo());
+    EXPECT_EQ(c.mouseConfigInfo()->dpi2_value, 1600);
+}
+
+TEST(Lifecycle, AnArrivalInPairingModeConnectsAndEveryFailedConnectIsLogged) {
+    const struct {
+        const char *what;
+        bool byArrival; // else by the location
+        bool layoutKnown;
+    } cases[] = {
+        {"arrival, known mouse", true, true},
+        {"arrival, mouse without a layout", true, false},
+        {"location, mouse without a layout", false, false},
+    };
+    for (const auto &k : cases) {
+        ContextFixture f;
+        DeviceContext &c = f.context();
+        CapturedLog log("t3orb.context");
+        auto mouse = std::make_shared<sim::VirtualMouse>();
+        mouse->setStrict(true);
+        if (!k.layoutKnown) {
+            mouse->state().deviceId = QStringLiteral("NOLAYOUT000001");
+            QObject::connect(&c, &DeviceContext::connectedMouseChanged, [&c] {
+                if (c.connectedMouse())
+                    c.connectedMouse()->fixedDeviceId.clear(); // report what the mouse says
+            });
+        }
+        if (k.byArrival) {
+            c.setMatchMode(true);
+            f.session->navigation().push(Navigation::withProductName("/", "T3ORB"));
+            ASSERT_TRUE(spinUntil([&] { return !f.session->lifecycle().connectRunning(); }));
+            EXPECT_FALSE(c.deviceStatus()) << k.what; // nothing to open yet
+            f.backend.plug(mouse);
+        } else {
+            f.backend.plug(mouse);
+            f.session->navigation().push(Navigation::withProductName("/", "T3ORB"));
+        }
+        ASSERT_TRUE(spinUntil([&] { return !commandsReceived(*mouse).isEmpty(); })) << k.what;
+        spin(1000);
+
+        EXPECT_TRUE(c.deviceStatus()) << k.what; // a failed sequence leaves the mouse open
+        EXPECT_EQ(c.mouseConfigInfo().has_value(), k.layoutKnown) << k.what;
+        EXPECT_EQ(log.contains(QStringLiteral("connecting the mouse failed")), !k.layoutKnown)
+            << k.what;
+        EXPECT_EQ(log.contains(QStringLiteral("NOLAYOUT000001")), !k.layoutKnown) << k.what;
+        EXPECT_EQ(f.session->lifecycle().automaticConnects(), 1) << k.what;
+        expectWellFormedRequests(*mouse);
+    }
 }
 
 TEST(Lifecycle, GoingBackToALocationWithoutAMouseReturnsHomeWithoutARestart) {

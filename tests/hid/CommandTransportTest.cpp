@@ -4,8 +4,6 @@
 #include "support/EventLoop.h"
 #include "support/SimMice.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 using namespace t3orb;
@@ -77,13 +75,12 @@ TEST(CommandTransport, BackToBackRequestsWaitForTheReplyBeforeTheNextWrite) {
     EXPECT_FALSE(transport.commandQueueWrapper().isFlushing);
 }
 
-TEST(CommandTransport, ASilentDeviceEndsEveryRequestEmptyAfterAbout500ms) {
+TEST(CommandTransport, ASilentDeviceEndsEveryRequestEmptyAfter500ms) {
     SimSession s;
     auto mouse = makeEchoMouse();
     mouse->faults().silent = true;
     CommandTransport transport(*s.session, s.attach(mouse));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = s.time.now();
 
     auto first = start(transport, request(1));
     auto second = start(transport, request(2));
@@ -91,11 +88,10 @@ TEST(CommandTransport, ASilentDeviceEndsEveryRequestEmptyAfterAbout500ms) {
 
     EXPECT_EQ(**first, Report());
     EXPECT_EQ(**second, Report());
-    EXPECT_GE(clock.elapsed(), 2 * 495);
-    EXPECT_LT(clock.elapsed(), 2 * 500 + 800); // generous: a loaded 2-core machine
+    EXPECT_EQ(s.time.now() - started, 2 * HidDeviceHandle::ReadTimeoutMs);
     const auto received = framesOf(*mouse, Frame::Received);
     ASSERT_EQ(received.size(), 2);
-    EXPECT_GE(received[1].atMs - received[0].atMs, 495);
+    EXPECT_EQ(received[1].atMs - received[0].atMs, HidDeviceHandle::ReadTimeoutMs);
 }
 
 TEST(CommandTransport, APauseDelaysTheNextWriteAfterTheReply) {
@@ -158,11 +154,10 @@ TEST(CommandTransport, AFailedWriteEndsEmptyAfterTheTimeOutAndTheQueueGoesOn) {
     mouse->faults().unplugBeforeRequest = 1;
     const QString address = s.attach(mouse);
     CommandTransport transport(*s.session, address);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = s.time.now();
 
     EXPECT_EQ(run(transport.sendDeviceData(request(1))), Report());
-    EXPECT_GE(clock.elapsed(), 495);
+    EXPECT_EQ(s.time.now() - started, HidDeviceHandle::ReadTimeoutMs);
     EXPECT_EQ(run(transport.sendDeviceData(request(2))), Report()); // device gone: still no error
 }
 
@@ -190,4 +185,31 @@ TEST(CommandTransport, SendCommandWritesOutsideTheQueueAndReportsWriteErrors) {
     broken->faults().failOpen = QStringLiteral("denied");
     CommandTransport toBroken(*s.session, s.attach(broken));
     EXPECT_THROW(run(toBroken.webhid_send_command(request(3))), HidError);
+}
+
+TEST(CommandTransport, TheQueueOfAnEndedSessionDrainsAtOnceWithoutReachingTheDevice) {
+    SimSession s;
+    auto mouse = makeEchoMouse();
+    mouse->faults().silent = true;
+    CommandTransport old(*s.session, s.attach(mouse));
+    auto waiting = start(old, request(1));
+    [](CommandTransport &t) -> QCoro::Task<void> { co_await t.timeout(100); }(old);
+    auto queued = start(old, request(2));
+    ASSERT_EQ(mouse->requestCount(), 1);
+
+    // The screens restart: a new session opens the same mouse while the old queue still holds
+    // requests.
+    const qint64 ended = s.time.now();
+    s.session = std::make_unique<HidSession>(s.backend);
+    mouse->faults().silent = false;
+    CommandTransport fresh(*s.session, s.attach(mouse));
+    ASSERT_TRUE(spinUntil([&] { return queued->has_value(); }));
+
+    EXPECT_EQ(**waiting, Report());
+    EXPECT_EQ(**queued, Report());
+    EXPECT_EQ(s.time.now(), ended); // no time-out, no pause: they end at once
+    EXPECT_EQ(mouse->requestCount(), 1);
+    EXPECT_EQ(reportByte(run(fresh.sendDeviceData(request(3))), 2), 3);
+    EXPECT_EQ(mouse->requestCount(), 2);
+    EXPECT_THROW(run(old.webhid_send_command(request(4))), HidError);
 }

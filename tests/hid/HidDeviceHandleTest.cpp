@@ -4,8 +4,6 @@
 #include "support/EventLoop.h"
 #include "support/SimMice.h"
 
-#include <QElapsedTimer>
-
 #include <cmath>
 #include <limits>
 
@@ -124,11 +122,10 @@ TEST(HidDeviceHandle, AReplyLaterThan500msEndsTheReadEmptyAndIsNobodysReply) {
     auto mouse = makeEchoMouse(0xA8A4, /*latencyMs=*/650);
     HidDeviceHandle handle(*s.session, s.attach(mouse));
 
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = s.time.now();
     handle.hid_write({0, 0x55, 0x08, 0x01, 0, 0, 0, 0, 0, 0x01}); // tag 1 after 650 ms
     EXPECT_EQ(run(handle.readP()), QByteArray());
-    EXPECT_GE(clock.elapsed(), 495);
+    EXPECT_EQ(s.time.now() - started, HidDeviceHandle::ReadTimeoutMs);
 
     spin(250); // the late reply arrives and the timed-out read's reader swallows it
     EXPECT_TRUE(s.session->inboundReports(handle.address)->buffer().empty());
@@ -174,7 +171,7 @@ TEST(HidDeviceHandle, ASecondHandlerReplacesTheFirst) {
 }
 
 TEST(HidDeviceHandle, FastForwardDropsOnlyOlderReports) {
-    InboundReports inbound;
+    InboundReports inbound(std::make_shared<sim::SimClock>());
     inbound.route(frame(1));
     const qint64 arrived = inbound.buffer().front().currTime;
 
@@ -182,4 +179,37 @@ TEST(HidDeviceHandle, FastForwardDropsOnlyOlderReports) {
     EXPECT_EQ(inbound.buffer().size(), 1u);
     inbound.fastForward(arrived + 1);
     EXPECT_TRUE(inbound.buffer().empty());
+}
+
+TEST(HidDeviceHandle, AHandleOfAnEndedSessionSendsAndReceivesNothing) {
+    SimSession s;
+    auto mouse = makeEchoMouse();
+    auto handle = std::make_shared<HidDeviceHandle>(*s.session, s.attach(mouse));
+    int oldHandlerCalls = 0;
+    handle->addListeners([&](const Report &) { ++oldHandlerCalls; });
+    std::optional<Report> pending;
+    auto read = [](std::shared_ptr<HidDeviceHandle> h,
+                   std::optional<Report> &out) -> QCoro::Task<void> { out = co_await h->readP(); };
+    read(handle, pending);
+
+    const qint64 ended = s.time.now();
+    s.session = std::make_unique<HidSession>(s.backend);
+    HidDeviceHandle fresh(*s.session, s.attach(mouse));
+    int freshHandlerCalls = 0;
+    fresh.addListeners([&](const Report &) { ++freshHandlerCalls; });
+    ASSERT_TRUE(spinUntil([&] { return pending.has_value(); }));
+
+    EXPECT_EQ(*pending, Report()); // the waiting read ended empty, without its time-out
+    EXPECT_EQ(s.time.now(), ended);
+    EXPECT_TRUE(handle->sessionEnded());
+    EXPECT_THROW(handle->hid_write({0, 0x55, 0x03}), HidError);
+    EXPECT_THROW(handle->hid_send_feature_report(5, {5, 1}), HidError);
+    EXPECT_THROW(handle->read([](const Report &) {}), HidError);
+    EXPECT_EQ(run(handle->readP()), Report());
+    handle->addListeners([&](const Report &) { ++oldHandlerCalls; }); // must not take the slot
+    EXPECT_EQ(mouse->requestCount(), 0);
+
+    mouse->pushReport(frame(0xFA));
+    ASSERT_TRUE(spinUntil([&] { return freshHandlerCalls == 1; }));
+    EXPECT_EQ(oldHandlerCalls, 0);
 }

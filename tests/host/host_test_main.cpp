@@ -1,4 +1,6 @@
 // Widgets need a QApplication, which the shared test main (a QCoreApplication) does not make.
+#include "support/TestLogging.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@ int main(int argc, char **argv) {
     // Widget tests run offscreen, also when the build lists them (where nothing sets it).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    t3orb::test::quietProgramLogs();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

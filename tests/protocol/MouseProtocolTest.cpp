@@ -1,10 +1,10 @@
 #include "protocol/MouseProtocol.h"
 #include "keys/KeyTables.h"
 
+#include "hid/HidDeviceHandle.h"
+
 #include "support/EventLoop.h"
 #include "support/SimMice.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -193,12 +193,12 @@ TEST(MouseProtocol, OneShotQueriesEndEvenWhenTheirReportNeverComes) {
     auto mouse = makeEchoMouse();
     mouse->faults().silent = true;
     MouseProtocol protocol(CommandTransport(*s.session, s.attach(mouse)));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = s.time.now();
 
     EXPECT_EQ(run(protocol.getVersionInfo()), std::nullopt);
     EXPECT_EQ(run(protocol.getBatteryInfo()), std::nullopt);
-    EXPECT_GE(clock.elapsed(), 2 * 495);
+    EXPECT_EQ(s.time.now() - started,
+              2 * HidDeviceHandle::ReadTimeoutMs); // no grace without a reply
     EXPECT_TRUE(protocol.onListeners().isEmpty());
 
     // A stray report taken as the reply does not end the wait; the answer right after it counts.
@@ -210,6 +210,15 @@ TEST(MouseProtocol, OneShotQueriesEndEvenWhenTheirReportNeverComes) {
     ASSERT_TRUE(battery);
     EXPECT_EQ(battery->battery_value, 64);
     EXPECT_EQ(battery->charge_flag, 1);
+
+    // Only the stray report: the query ends once the grace for a late answer has passed.
+    spin(1); // the battery report above would be taken as the reply in its own millisecond
+    mouse->setResponder([](quint8, const QByteArray &) {
+        return QList<Report>{report(0xAA, 0xFA, {{9, 1}})};
+    });
+    const qint64 asked = s.time.now();
+    EXPECT_EQ(run(protocol.getBatteryInfo()), std::nullopt);
+    EXPECT_EQ(s.time.now() - asked, mouse->latencyMs() + HidDeviceHandle::ReadTimeoutMs);
 }
 
 TEST(MouseProtocol, AOneShotBatteryQueryGoesFirstAndRemovesEveryBatteryListener) {

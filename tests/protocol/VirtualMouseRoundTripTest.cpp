@@ -70,13 +70,17 @@ TEST(VirtualMouseRoundTrip, EveryWriteReadsBackAsWritten) {
     keys[3] = MouseKey{3, 3, "", "", 0x10, 0x05, 0x04, 0};
     keys[4] = MouseKey{4, 4, "", "", 0x70, 0x01, 0x01, 0x02};
 
+    config.lighting_effect = 2;
     run(c.protocol->setMouseConfigData(config));
     run(c.protocol->setMouseKeys(keys));
+    EXPECT_EQ(c.mouse->lightingEffect(), 2); // the effect lives in the settings record
+
     run(c.protocol->setLightMode(3));
+    config.lighting_effect = 3; // and the lighting write changes it there
 
     EXPECT_EQ(run(c.protocol->getMouseConfigInfo()), config);
     EXPECT_EQ(run(c.protocol->getMouseKeys(8)), keys);
-    EXPECT_EQ(c.mouse->state().lightingEffect, 3);
+    EXPECT_EQ(c.mouse->lightingEffect(), 3);
     EXPECT_EQ(c.mouse->dpiLevel(), 5); // the mouse counts levels from 1
 }
 
@@ -147,7 +151,7 @@ TEST(VirtualMouseRoundTrip, TheDpiButtonMovesTheLevelAndTellsTheListener) {
 
     EXPECT_EQ(heard->dpi, 2); // from the second level to the third
     EXPECT_EQ(heard->reportRate, 3);
-    spin(5); // a report of the read's own millisecond would be taken as its reply
+    spin(1); // a report of the read's own millisecond would be taken as its reply
     const auto config = run(c.protocol->getMouseConfigInfo());
     ASSERT_TRUE(config);
     EXPECT_EQ(config->dpi_index, 2);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "SimulatedTime.h"
+
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -33,8 +32,15 @@ QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T> &outcome, QEventLoop &
         outcome.error = std::current_exception();
     }
     outcome.done = true;
-    loop.quit();
+    if (loop.isRunning())
+        loop.quit();
 }
+
+// Works the event loop until `done` holds. With simulated time, whenever the loop has nothing
+// left to do the clock moves to its next timer, but never past `until` (then it stops there and
+// gives up). Without a limit it waits for real events once no simulated timer is left.
+bool drive(SimulatedTime &time, const std::function<bool()> &done,
+           std::optional<qint64> until = std::nullopt);
 } // namespace detail
 
 // Runs a coroutine to its end on the event loop and returns its result or rethrows its error
@@ -43,7 +49,9 @@ template <typename T> T run(QCoro::Task<T> task) {
     QEventLoop loop;
     detail::Outcome<T> outcome;
     detail::capture(std::move(task), outcome, loop);
-    if (!outcome.done)
+    if (SimulatedTime *time = SimulatedTime::current())
+        detail::drive(*time, [&] { return outcome.done; });
+    else if (!outcome.done)
         loop.exec();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
@@ -51,23 +59,12 @@ template <typename T> T run(QCoro::Task<T> task) {
         return std::move(*outcome.value);
 }
 
-// Lets the event loop work for a while: timers fire, queued reports arrive.
-inline void spin(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// Lets the event loop work for a while: timers fire, queued reports arrive. With simulated time
+// the while passes on the simulated clock.
+void spin(int milliseconds);
 
-// Spins until the condition holds or the limit passes; returns whether it held.
-inline bool spinUntil(const std::function<bool()> &condition, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+// Spins until the condition holds or the limit passes; returns whether it held. With simulated
+// time the limit is simulated milliseconds.
+bool spinUntil(const std::function<bool()> &condition, int limitMs = 5000);
 
 } // namespace t3orb::test
