@@ -87,6 +87,34 @@ TEST(ConnectSequence, MergesTheButtonsReadWithTheLayoutDefaults) {
     EXPECT_EQ(profileMouseKeys(profiles[0])[3].type, 0x10);
 }
 
+// Right header, nonsense level and rate: the profile keeps them as read, while the level and rate
+// the screens index with stay inside their lists, also when the mouse reports them on its own.
+TEST(ConnectSequence, OutOfRangeLevelAndRateAreStoredAsReadButReadInsideTheLists) {
+    ContextFixture f;
+    auto mouse = f.plugMouse();
+    mouse->state().config[12 - 8] = char(0x40); // level 64
+    mouse->state().config[10 - 8] = char(0x09); // rate code 9
+    f.locateMouse();
+    ASSERT_TRUE(f.connect());
+
+    DeviceContext &c = f.context();
+    EXPECT_EQ(c.mouseDpi(), MouseConfig::DpiLevels - 1);
+    EXPECT_EQ(c.mouseReportRate(), MouseConfig::ReportRateCodes - 1);
+    const auto stored = profileDefaultConfig(c.profile().profiles()[c.profileIndex()]);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->dpi_index, 0x3F);
+    EXPECT_EQ(stored->report_rate, 8);
+
+    Report status(64, 0); // the mouse's own status report, level and rate bytes 0
+    status[0] = char(0xAA);
+    status[1] = char(0xFA);
+    status[8] = 0x01;
+    mouse->pushReport(status);
+    ASSERT_TRUE(spinUntil([&] { return c.mouseConfigInfo()->dpi_index == -1; }));
+    EXPECT_EQ(c.mouseDpi(), 0);
+    EXPECT_EQ(c.mouseReportRate(), 0);
+}
+
 TEST(ConnectSequence, KeepsDefaultsWhenTheMouseDoesNotAnswerOrAnswersNonsense) {
     const struct {
         const char *what;
