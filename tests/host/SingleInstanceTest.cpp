@@ -107,9 +107,9 @@ TEST(SingleInstanceTest, ReplaceMakesTheRunningCopyQuitAndTakesItsPlace) {
         [&] { return first.process().state() == QProcess::NotRunning; }, 15000))
         << first.output().toStdString();
     EXPECT_EQ(first.process().exitCode(), 0);
-    EXPECT_TRUE(second.waitForOutput(QStringLiteral("listening for later launches")))
-        << second.output().toStdString();
-    EXPECT_TRUE(second.output().contains(QStringLiteral("took over")));
+    // "took over" is logged after the new copy starts listening.
+    EXPECT_TRUE(second.waitForOutput(QStringLiteral("took over"))) << second.output().toStdString();
+    EXPECT_TRUE(second.output().contains(QStringLiteral("listening for later launches")));
     EXPECT_EQ(second.process().state(), QProcess::Running);
 }
 
