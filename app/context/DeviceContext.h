@@ -112,6 +112,8 @@ public:
     // the context's record, stores it in the context and profile, and writes it to the mouse. A
     // failed read or write falls back to the context's record with the patch, stored and sent.
     QCoro::Task<void> applyConfigPatch(nlohmann::ordered_json patch);
+    // The lighting effect to the open mouse at once (not awaited; a failure is logged).
+    void sendLightMode(int effect);
 
     // What this build offers (the online watch, the fixed device id); tests switch parts on.
     Features features = Features::fromBuild();

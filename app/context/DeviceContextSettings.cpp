@@ -15,14 +15,23 @@ namespace t3orb {
 
 namespace {
 
-// Holds its own reference to the protocol, so the write can finish after the context has let go
-// of the mouse; the session's teardown is what stops it from reaching the device.
-QCoro::Task<void> sendConfig(std::shared_ptr<MouseProtocol> mouse, MouseConfig config) {
+// A write started and not awaited. It holds its own reference to the protocol, so it can finish
+// after the context has let go of the mouse; the session's teardown is what stops it from
+// reaching the device. A failure is only logged.
+template <typename Value>
+QCoro::Task<void> sendDetached(std::shared_ptr<MouseProtocol> mouse,
+                               QCoro::Task<void> (MouseProtocol::*write)(Value), Value value,
+                               const char *what) {
     try {
-        co_await mouse->setMouseConfigData(config);
+        co_await ((*mouse).*write)(std::move(value));
     } catch (const std::exception &error) {
-        qCWarning(lcContext) << "configuration write failed:" << error.what();
+        qCWarning(lcContext) << what << "failed:" << error.what();
     }
+}
+
+QCoro::Task<void> sendConfig(std::shared_ptr<MouseProtocol> mouse, MouseConfig config) {
+    return sendDetached(std::move(mouse), &MouseProtocol::setMouseConfigData, std::move(config),
+                        "configuration write");
 }
 
 MouseConfig patched(const MouseConfig &record, const nlohmann::ordered_json &patch) {
@@ -48,6 +57,11 @@ void DeviceContext::writeMouseConfig(const MouseConfig &config) {
         return;
     storeConfigInProfile(config);
     sendConfig(m_connectedMouse, config);
+}
+
+void DeviceContext::sendLightMode(int effect) {
+    if (m_connectedMouse)
+        sendDetached(m_connectedMouse, &MouseProtocol::setLightMode, effect, "lighting write");
 }
 
 QCoro::Task<void> DeviceContext::applyConfigPatch(nlohmann::ordered_json patch) {

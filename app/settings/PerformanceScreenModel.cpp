@@ -1,7 +1,5 @@
 #include "PerformanceScreenModel.h"
 
-#include "SettingsLogging.h"
-
 #include "context/DeviceContext.h"
 
 #include <nlohmann/json.hpp>
@@ -16,17 +14,6 @@ constexpr int SensorBits = PerformanceScreenModel::RippleControl |
                            PerformanceScreenModel::MotionSync;
 const QStringList ReportRates{QStringLiteral("125"), QStringLiteral("250"), QStringLiteral("500"),
                               QStringLiteral("1000")};
-} // namespace
-
-namespace {
-// Holds the protocol for the write's length; not awaited, a failure only logged.
-QCoro::Task<void> sendLightMode(std::shared_ptr<MouseProtocol> mouse, int effect) {
-    try {
-        co_await mouse->setLightMode(effect);
-    } catch (const std::exception &error) {
-        qCWarning(lcSettings) << "lighting write failed:" << error.what();
-    }
-}
 } // namespace
 
 PerformanceScreenModel::PerformanceScreenModel(DeviceContext &context, Features features,
@@ -150,8 +137,7 @@ void PerformanceScreenModel::chooseLightingEffect(int value) {
         return;
     m_lightingEffect = value;
     emit changed();
-    if (const std::shared_ptr<MouseProtocol> mouse = m_context.connectedMouse())
-        sendLightMode(mouse, value);
+    m_context.sendLightMode(value);
     write("lighting_effect", value);
 }
 
