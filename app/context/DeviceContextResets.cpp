@@ -58,10 +58,10 @@ QCoro::Task<void> DeviceContext::resetSingleKey(std::shared_ptr<MouseProtocol> m
     bool macroDeleted = false;
     const MacroList macros = m_macro->macroList();
     if (isBoundToFireKeyMacro(current, macros)) {
+        const Macro *fireKeyMacro = boundMacro(current, macros);
         const bool sharedWithAnother =
             std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
-                return k.index != current.index &&
-                       boundMacro(k, macros) == boundMacro(current, macros);
+                return k.index != current.index && boundMacro(k, macros) == fireKeyMacro;
             });
         if (!sharedWithAnother) {
             const MacroList remaining = m_macro->deleteMacro(current.code1);

@@ -9,7 +9,7 @@ namespace t3orb {
 namespace battery {
 
 int shownLevel(int level) {
-    if (level < 0 || level > 100 || level < 15)
+    if (level < 15 || level > 100)
         return 10;
     if (level >= 99)
         return 100;

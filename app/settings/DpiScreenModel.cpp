@@ -118,7 +118,7 @@ void DpiScreenModel::selectLevel(int level) {
     emit changed();
     if (std::optional<MouseConfig> config = m_context.mouseConfigInfo()) {
         config->dpi_index = level;
-        write(*config);
+        m_context.writeMouseConfig(*config);
     }
 }
 
@@ -185,7 +185,7 @@ void DpiScreenModel::commit(int level, std::optional<double> value) {
         config->dpi_index = level;
         for (int i = 0; i < MouseConfig::DpiLevels; ++i)
             config->setDpiValue(i, valueOr(i, dpi::MissingLevelValue));
-        write(*config);
+        m_context.writeMouseConfig(*config);
     }
 }
 
@@ -219,7 +219,7 @@ void DpiScreenModel::restoreDefaults() {
             if (groups[i].value)
                 config->setDpiValue(int(i), *groups[i].value);
         }
-        write(*config);
+        m_context.writeMouseConfig(*config);
     }
 }
 
@@ -235,7 +235,7 @@ void DpiScreenModel::setLevelCount(int count) {
         config->dpi_count = count;
         if (moved)
             config->dpi_index = count - 1;
-        write(*config);
+        m_context.writeMouseConfig(*config);
     }
 }
 
@@ -260,10 +260,6 @@ void DpiScreenModel::reread(const MouseConfig &config) {
     m_liveValue = value != 0 ? value : dpi::MissingLevelValue;
     m_fieldValue = m_liveValue;
     emit changed();
-}
-
-void DpiScreenModel::write(MouseConfig config) {
-    m_context.writeMouseConfig(config);
 }
 
 void DpiScreenModel::setLayout() {

@@ -71,7 +71,6 @@ signals:
 
 private:
     void showLevel(int level);
-    void write(MouseConfig config);
     void setLayout();
     void syncFromContext();
     int valueOr(int level, int fallback) const;

@@ -45,7 +45,7 @@ bool PerformanceScreenModel::reportRateChoosable() const {
 }
 
 int PerformanceScreenModel::chosenReportRateButton() const {
-    return wired() ? 0 : MouseConfig::clampReportRate(m_reportRate);
+    return wired() ? 0 : m_reportRate;
 }
 
 void PerformanceScreenModel::show(const MouseConfig &config) {

@@ -72,13 +72,18 @@ bool SingleInstance::tryBecomePrimary() {
         else
             return false;
     }
+    listen();
+    return true;
+}
+
+void SingleInstance::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(m_serverName); // a socket file left by a crashed copy
     if (!m_server->listen(m_serverName)) {
         qCWarning(lcHost).noquote()
             << "cannot listen for later launches:" << m_server->errorString();
-        return true;
+        return;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -87,7 +92,6 @@ bool SingleInstance::tryBecomePrimary() {
         }
     });
     qCDebug(lcHost).noquote() << "listening for later launches on" << m_serverName;
-    return true;
 }
 
 void SingleInstance::receive(QLocalSocket *socket) {
@@ -131,8 +135,8 @@ bool SingleInstance::replacePrimary(int timeoutMs) {
         qCWarning(lcHost) << "the running copy did not quit in time";
         return false;
     }
-    m_lock->unlock();
-    return tryBecomePrimary();
+    listen();
+    return true;
 }
 
 bool SingleInstance::handOver(const QString &workingDirectory, const QStringList &arguments,

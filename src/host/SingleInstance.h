@@ -45,6 +45,8 @@ signals:
     void replaceRequested();
 
 private:
+    // With the lock held: takes later launches on the socket.
+    void listen();
     void receive(QLocalSocket *socket);
 
     QString m_serverName;
