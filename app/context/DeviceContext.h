@@ -90,6 +90,8 @@ public:
     const std::shared_ptr<MouseProtocol> &connectedMouse() const { return m_connectedMouse; }
 
     QString t(const QString &key) const;
+    // Screens follow its languageChanged to show their texts again.
+    Translator &translator() { return m_translator; }
     ProfileStore &profile() { return *m_profile; }
     MacroStore &macro() { return *m_macro; }
     LocalStore &localStore() { return m_store; }
