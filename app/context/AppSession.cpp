@@ -32,7 +32,10 @@ AppSessionHost::AppSessionHost(HidBackend &backend, LocalStore &store, Translato
     start();
 }
 
-AppSessionHost::~AppSessionHost() = default;
+AppSessionHost::~AppSessionHost() {
+    if (m_session)
+        emit sessionEnding(*m_session);
+}
 
 void AppSessionHost::start() {
     m_session = std::make_unique<AppSession>(m_backend, m_store, m_translator);
@@ -46,6 +49,7 @@ void AppSessionHost::start() {
 
 void AppSessionHost::restart() {
     m_restartPending = false;
+    emit sessionEnding(*m_session);
     m_session.reset();
     ++m_restarts;
     start();

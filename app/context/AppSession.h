@@ -32,6 +32,10 @@ public:
     DeviceContext &context() { return *m_context; }
     ConnectionLifecycle &lifecycle() { return *m_lifecycle; }
 
+    // Drops everything held in memory and starts the screens again at home (from the event
+    // loop, once however often it is asked).
+    void requestRestart() { emit restartRequested(); }
+
 signals:
     // The session asks to be replaced by a fresh one at the home screen.
     void restartRequested();
@@ -57,6 +61,8 @@ public:
     int restarts() const { return m_restarts; }
 
 signals:
+    // The session is about to go (a restart, or the host's own end): screens built on it let go.
+    void sessionEnding(t3orb::AppSession &session);
     // A new session is in place; screens rebuild from it.
     void sessionReplaced(t3orb::AppSession &session);
 

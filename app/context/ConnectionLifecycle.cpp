@@ -59,6 +59,9 @@ QList<HidFilter> ConnectionLifecycle::deviceFilters() {
 }
 
 void ConnectionLifecycle::evaluateAutomaticConnect() {
+    // The home screen stops the shared monitoring when it goes; the device screens need the
+    // removal handler, so every change of the store turns it back on.
+    m_monitor.startMonitoring();
     if (m_restarting || m_context.deviceName().isEmpty() || m_context.deviceStatus() || m_running)
         return;
     m_running = true;

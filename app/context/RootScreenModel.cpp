@@ -42,4 +42,9 @@ void RootScreenModel::backToHome() {
     m_navigation.replace(QStringLiteral("/"));
 }
 
+void RootScreenModel::backToHomeAndRestart() {
+    backToHome();
+    emit restartRequested();
+}
+
 } // namespace t3orb

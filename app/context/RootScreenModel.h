@@ -29,9 +29,13 @@ public:
     void openMouse(const QString &displayName);
     // The top bar's back arrow: closes the mouse and shows the home screen, without a restart.
     void backToHome();
+    // The offline overlay's button: home, and every in-memory state dropped for a fresh start.
+    void backToHomeAndRestart();
 
 signals:
     void changed();
+    // The screens are to start again at home (the session host does it).
+    void restartRequested();
 
 private:
     DeviceContext &m_context;

@@ -126,6 +126,13 @@ QCoro::Task<QList<HidCacheEntry>> DeviceDiscovery::devices(bool forceRequest,
     co_return entries;
 }
 
+QList<HidCacheEntry> DeviceDiscovery::grantedDevices() {
+    QList<HidCacheEntry> entries;
+    for (const HidDevicePtr &device : getFilteredDevices())
+        entries.append(cache(device));
+    return entries;
+}
+
 std::optional<HidCacheEntry> DeviceDiscovery::cacheEntry(const QString &address) const {
     auto it = m_hidCache.constFind(address);
     if (it == m_hidCache.constEnd())

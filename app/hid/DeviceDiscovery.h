@@ -36,6 +36,9 @@ public:
     QCoro::Task<std::optional<HidCacheEntry>> requestDevice(QList<HidFilter> filters = {});
     // The granted devices that pass the device filter; empty when the platform fails.
     HidDeviceList getFilteredDevices();
+    // The granted mice as fresh cache entries, without asking anyone: what a screen lists when
+    // the user did nothing.
+    QList<HidCacheEntry> grantedDevices();
     // The granted mice as fresh cache entries; asks the chooser first when there are none or
     // when forceRequest is set.
     QCoro::Task<QList<HidCacheEntry>> devices(bool forceRequest = false,
