@@ -3,7 +3,8 @@
 #
 # Layers, lowest first (see the design notes): files at the root of app/ (build settings) may be
 # included by anyone; then
-#   1 hid · 2 protocol · 3 the subsystem folders · 4 context · 5 screen models · 6 widgets · 7 host
+#   1 hid · 2 protocol · 3 the subsystem folders · 4 context · 5 screen models · 6 the shared
+#   widgets · 7 the screens (each folder's ui/, which do not include one another) · 8 host
 # A screen model is a subsystem file named *Model.h/.cpp: it holds a screen's rules and calls the
 # device context, so it sits above it. Subsystem folders share layer 3; among them no two folders
 # may include each other. The virtual mouse (sim/) stands beside the program: it may include only
@@ -21,8 +22,9 @@ foreach(folder store i18n keys macros profiles settings firmware home)
 endforeach()
 set(rank_context 4)
 set(rank_model 5)
-set(rank_ui 6)
-set(rank_host 7)
+set(rank_widgets 6)
+set(rank_ui 7)
+set(rank_host 8)
 
 # The layer of a file named by its path below the project root (or an include path such as
 # "keys/KeyTables.h", which names the same folders). Empty for files outside the layers.
@@ -36,7 +38,10 @@ function(layer_of path out_rank out_folder)
     elseif(path MATCHES "^sim/")
         set(rank sim)
         set(folder sim)
-    elseif(inner MATCHES "^widgets/" OR inner MATCHES "^[a-z]+/ui/")
+    elseif(inner MATCHES "^widgets/")
+        set(rank ${rank_widgets})
+        set(folder widgets)
+    elseif(inner MATCHES "^[a-z]+/ui/")
         set(rank ${rank_ui})
         string(REGEX MATCH "^[a-z]+" folder "${inner}")
         set(folder "${folder}/ui")
