@@ -3,15 +3,18 @@
 
 #include "host/CommandLine.h"
 #include "host/ContextMenuBlocker.h"
+#include "host/DpiScreenProbe.h"
 #include "host/HistoryBack.h"
 #include "host/HostIdentity.h"
 #include "host/HostLogging.h"
 #include "host/MainWindow.h"
+#include "host/RootView.h"
 #include "host/SingleInstance.h"
 #include "host/TrayIcon.h"
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
+#include "home/ui/DeviceChooserDialog.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
 #include "i18n/StartupLanguage.h"
@@ -140,6 +143,12 @@ int main(int argc, char **argv) {
     app.installEventFilter(&historyBack);
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,
                      [&sessions] { sessions.session().navigation().back(); });
+
+    auto *root = new host::RootView(sessions, Features::fromBuild());
+    window.setCentralWidget(root);
+    if (qEnvironmentVariableIsSet("T3ORB_PROBE_DPI_SCREEN"))
+        new host::DpiScreenProbe(*root); // bench/startup's second figure
+    backend->setChooser(ui::dialogChooser(&window, translator));
 
     window.showCentred();
     if (!store.openProblem().isEmpty())

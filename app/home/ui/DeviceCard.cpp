@@ -1,0 +1,140 @@
+#include "DeviceCard.h"
+
+#include "widgets/Assets.h"
+#include "home/HomeBackgrounds.h"
+#include "widgets/Theme.h"
+
+#include <QConicalGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr int Padding = 24;
+constexpr int Radius = 16;
+constexpr int Border = 4;
+constexpr int Raise = 5;
+constexpr int NameHeight = 30;
+constexpr int NameGap = 12;
+constexpr int GlowWidth = 16;
+
+QFont nameFont(QFont font) {
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+} // namespace
+
+DeviceCard::DeviceCard(const QString &name, const QString &pictureLocation, QWidget *parent)
+    : QAbstractButton(parent), m_picture(pictureLocation) {
+    setText(name);
+    setAccessibleName(name);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    m_turn.setStartValue(0.0);
+    m_turn.setEndValue(360.0);
+    m_turn.setDuration(TurnMs);
+    m_turn.setLoopCount(-1);
+    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void DeviceCard::setColours(const QColor &fill, const QColor &shimmer) {
+    m_fill = fill;
+    m_shimmer = shimmer;
+    update();
+}
+
+QSize DeviceCard::sizeHint() const {
+    const QSize picture = assets::naturalSize(m_picture);
+    const int pictureHeight = picture.isEmpty()
+                                  ? PictureWidth
+                                  : PictureWidth * picture.height() / qMax(1, picture.width());
+    return {Width, Raise + Padding + NameHeight + NameGap + pictureHeight + Padding};
+}
+
+void DeviceCard::showEvent(QShowEvent *event) {
+    QAbstractButton::showEvent(event);
+    m_turn.start();
+}
+
+void DeviceCard::hideEvent(QHideEvent *event) {
+    m_turn.stop();
+    QAbstractButton::hideEvent(event);
+}
+
+void DeviceCard::enterEvent(QEnterEvent *event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void DeviceCard::leaveEvent(QEvent *event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DeviceCard::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The card sits raised above its place; the space below it is its shadow.
+    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
+    QRectF shadow = card.translated(0, Raise);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.drawRoundedRect(shadow, Radius, Radius);
+
+    // The running light: a third of a turn fading in and out of the shimmer colour.
+    QConicalGradient light(card.center(), -m_turn.currentValue().toDouble());
+    QColor clear = m_shimmer;
+    clear.setAlpha(0);
+    light.setColorAt(0.0, clear);
+    light.setColorAt(0.15, m_shimmer);
+    light.setColorAt(0.30, clear);
+    light.setColorAt(1.0, clear);
+    painter.setBrush(QColor(255, 255, 255, 18));
+    painter.drawRoundedRect(card, Radius, Radius);
+    painter.setBrush(light);
+    painter.drawRoundedRect(card, Radius, Radius);
+
+    const QRectF inner = card.adjusted(Border, Border, -Border, -Border);
+    QColor fill = m_fill;
+    fill.setAlphaF(0.9);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(inner, Radius - Border, Radius - Border);
+
+    if (m_hovered || hasFocus()) {
+        QPainterPath clip;
+        clip.addRoundedRect(inner, Radius - Border, Radius - Border);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.setBrush(Qt::NoBrush);
+        QColor glow(home::CardGlow);
+        for (int i = 0; i < GlowWidth; ++i) {
+            glow.setAlphaF(0.55 * (1.0 - double(i) / GlowWidth) * (1.0 - double(i) / GlowWidth));
+            painter.setPen(QPen(glow, 1.5));
+            painter.drawRoundedRect(inner.adjusted(i, i, -i, -i), Radius - Border, Radius - Border);
+        }
+        painter.restore();
+    }
+
+    painter.setFont(nameFont(font()));
+    painter.setPen(theme::Text);
+    const QRectF nameBox(card.left() + Padding, card.top() + Padding, card.width() - 2 * Padding,
+                         NameHeight);
+    const QString name =
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(nameBox.width()));
+    painter.drawText(nameBox, Qt::AlignCenter, name);
+
+    const QSize natural = assets::naturalSize(m_picture);
+    if (natural.isEmpty())
+        return;
+    const QSize size(PictureWidth, PictureWidth * natural.height() / qMax(1, natural.width()));
+    const QPixmap picture = assets::pixmap(m_picture, size, devicePixelRatioF());
+    const QPointF at(card.center().x() - size.width() / 2.0, nameBox.bottom() + NameGap);
+    painter.drawPixmap(at, picture);
+}
+
+} // namespace t3orb::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QVariantAnimation>
+
+namespace t3orb::ui {
+
+// One mouse on the home screen: its name above its picture, in a card whose border is a light
+// running around it (one turn every 4 s) and which glows inside while the pointer is over it.
+// The light only turns while the card is visible.
+class DeviceCard : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int Width = 240;
+    static constexpr int PictureWidth = 160;
+    static constexpr int TurnMs = 4000;
+
+    DeviceCard(const QString &name, const QString &pictureLocation, QWidget *parent = nullptr);
+
+    void setColours(const QColor &fill, const QColor &shimmer);
+    QSize sizeHint() const override;
+    bool shimmerRunning() const { return m_turn.state() == QAbstractAnimation::Running; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QString m_picture;
+    QColor m_fill{QStringLiteral("#1a1a3a")};
+    QColor m_shimmer{QStringLiteral("#e1bee7")};
+    QVariantAnimation m_turn;
+    bool m_hovered = false;
+};
+
+} // namespace t3orb::ui

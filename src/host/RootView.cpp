@@ -1,0 +1,131 @@
+#include "RootView.h"
+
+#include "context/AppSession.h"
+#include "context/DeviceContext.h"
+#include "context/RootScreenModel.h"
+#include "context/ui/OfflineOverlay.h"
+#include "context/ui/TopBar.h"
+#include "home/ui/HomeScreen.h"
+#include "settings/ui/SettingsTabs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace t3orb::host {
+
+namespace {
+constexpr int SidePanelWidth = 250;
+constexpr int MainAreaPadding = 12;
+} // namespace
+
+RootView::RootView(AppSessionHost &sessions, Features features, QWidget *parent)
+    : QWidget(parent), m_features(std::move(features)) {
+    m_pages = new QStackedLayout(this);
+    m_loading = new QLabel(QStringLiteral("Loading..."), this);
+    m_loading->setObjectName(QStringLiteral("loadingText"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_loading);
+
+    connect(&sessions, &AppSessionHost::sessionEnding, this, &RootView::tearDown);
+    connect(&sessions, &AppSessionHost::sessionReplaced, this, &RootView::build);
+    build(sessions.session());
+}
+
+RootView::~RootView() { tearDown(); }
+
+DeviceContext *RootView::context() const { return m_session ? &m_session->context() : nullptr; }
+
+void RootView::build(AppSession &session) {
+    tearDown();
+    m_session = &session;
+    m_model = std::make_unique<RootScreenModel>(session.context(), session.navigation(),
+                                                m_features);
+    connect(m_model.get(), &RootScreenModel::changed, this, &RootView::followPage);
+    connect(m_model.get(), &RootScreenModel::restartRequested, &session,
+            &AppSession::requestRestart);
+    m_overlay = new ui::OfflineOverlay(session.context(), *m_model, this);
+    showPage();
+}
+
+// Everything made on the session goes before it does.
+void RootView::tearDown() {
+    m_pages->setCurrentWidget(m_loading);
+    delete m_page;
+    delete m_overlay;
+    m_model.reset();
+    m_session = nullptr;
+}
+
+// Pages change from the event loop: the click that asks for it may come from the page itself.
+void RootView::followPage() {
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_showPending = false;
+        showPage();
+    });
+}
+
+void RootView::showPage() {
+    if (!m_model)
+        return;
+    const bool device = m_model->page() == RootScreenModel::Page::Device;
+    if (m_page && device == m_deviceShown)
+        return;
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+        m_home = nullptr;
+        m_tabs = nullptr;
+        m_topBar = nullptr;
+    }
+    m_deviceShown = device;
+    if (device) {
+        m_page = makeDeviceScreens();
+    } else {
+        m_home = new ui::HomeScreen(*m_session, *m_model, m_features, this);
+        m_page = m_home;
+    }
+    m_pages->addWidget(m_page);
+    m_pages->setCurrentWidget(m_page);
+    m_overlay->raise();
+    emit pageShown();
+}
+
+QWidget *RootView::makeDeviceScreens() {
+    auto *screens = new QWidget(this);
+    screens->setObjectName(QStringLiteral("deviceScreens"));
+    DeviceContext &context = m_session->context();
+    m_topBar = new ui::TopBar(context, *m_model, screens);
+
+    // Stands where the profiles will be listed.
+    auto *sidePanel = new QWidget(screens);
+    sidePanel->setObjectName(QStringLiteral("sidePanel"));
+    sidePanel->setAttribute(Qt::WA_StyledBackground);
+    sidePanel->setFixedWidth(SidePanelWidth);
+
+    m_tabs = new ui::SettingsTabs(context, m_features, screens);
+    auto *mainArea = new QVBoxLayout;
+    mainArea->setContentsMargins(MainAreaPadding, MainAreaPadding, MainAreaPadding,
+                                 MainAreaPadding);
+    mainArea->addWidget(m_tabs);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(sidePanel);
+    row->addLayout(mainArea, 1);
+
+    auto *column = new QVBoxLayout(screens);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_topBar);
+    column->addLayout(row, 1);
+    return screens;
+}
+
+} // namespace t3orb::host

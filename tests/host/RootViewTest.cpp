@@ -1,0 +1,135 @@
+#include "host/RootView.h"
+
+#include "context/AppSession.h"
+#include "context/DeviceContext.h"
+#include "context/RootScreenModel.h"
+#include "context/ui/OfflineOverlay.h"
+#include "context/ui/TopBar.h"
+#include "home/ui/DeviceCard.h"
+#include "home/ui/HomeScreen.h"
+#include "i18n/Translator.h"
+#include "settings/ui/SettingsTabs.h"
+#include "sim/SimBackend.h"
+#include "sim/VirtualMouse.h"
+#include "store/LocalStore.h"
+
+#include "support/EventLoop.h"
+#include "support/SimulatedTime.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace t3orb;
+using namespace t3orb::test;
+
+namespace {
+
+// The window's content over a program's worth of state, with a virtual mouse on its cable.
+struct Window {
+    explicit Window(Features features = {},
+                    sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable)
+        : mouse(std::make_shared<sim::VirtualMouse>(link)) {
+        translator.applyLanguage(QStringLiteral("en_US"));
+        mouse->setStrict(true);
+        backend.plug(mouse);
+        sessions = std::make_unique<AppSessionHost>(backend, store, translator);
+        root = std::make_unique<host::RootView>(*sessions, std::move(features));
+        root->resize(1530, 865);
+        root->show();
+    }
+    ~Window() {
+        root.reset();
+        sessions.reset();
+        EXPECT_EQ(mouse->malformedFrames(), 0);
+    }
+
+    DeviceContext &context() { return sessions->session().context(); }
+
+    ui::DeviceCard *firstCard() {
+        spinUntil([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); });
+        return root->homeScreen() && !root->homeScreen()->cards().isEmpty()
+                   ? root->homeScreen()->cards().first()
+                   : nullptr;
+    }
+
+    // Clicks the mouse's card and waits for the device screens with the mouse's settings.
+    bool openMouse() {
+        ui::DeviceCard *card = firstCard();
+        if (!card)
+            return false;
+        QTest::mouseClick(card, Qt::LeftButton);
+        return spinUntil([&] {
+            return root->settingsTabs() && context().mouseConfigInfo().has_value();
+        });
+    }
+
+    QTemporaryDir folder;
+    LocalStore store{folder.filePath(QStringLiteral("store.sqlite"))};
+    Translator translator{store};
+    SimulatedTime time;
+    sim::SimBackend backend{time.clock};
+    std::shared_ptr<sim::VirtualMouse> mouse;
+    std::unique_ptr<AppSessionHost> sessions;
+    std::unique_ptr<host::RootView> root;
+};
+
+TEST(RootView, TheCardOpensTheMouseOnTheDpiScreenAndTheBackArrowReturnsHome) {
+    Window w;
+    ASSERT_TRUE(w.openMouse());
+    EXPECT_EQ(w.root->homeScreen(), nullptr) << "the home screen goes with its listeners";
+    w.root->settingsTabs()->chooseTab(QStringLiteral("mousedpi"));
+    EXPECT_EQ(w.context().currentTab(), QStringLiteral("mousedpi"));
+    EXPECT_EQ(w.context().mouseConfigInfo()->dpiValue(0), w.mouse->dpiValue(1));
+
+    QTest::mouseClick(w.root->topBar()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return w.root->homeScreen() != nullptr; }));
+    EXPECT_EQ(w.root->settingsTabs(), nullptr);
+    EXPECT_FALSE(w.context().deviceStatus());
+    EXPECT_EQ(w.sessions->restarts(), 0) << "going home is no restart";
+    EXPECT_NE(w.firstCard(), nullptr);
+}
+
+TEST(RootView, UnpluggingTheMouseRebuildsTheScreensOnAFreshSession) {
+    Window w;
+    ASSERT_TRUE(w.openMouse());
+    w.backend.unplug(w.mouse.get());
+    ASSERT_TRUE(spinUntil([&] { return w.sessions->restarts() > 0 && w.root->homeScreen(); }));
+    EXPECT_EQ(w.root->settingsTabs(), nullptr);
+    spin(1000);
+    EXPECT_TRUE(w.root->homeScreen()->cards().isEmpty());
+}
+
+TEST(RootView, TheOfflineOverlayCoversTheReceiverMouseAndItsButtonStartsAfresh) {
+    Features online;
+    online.onlineStatus2_4G = true;
+    Window w(online, sim::VirtualMouse::Link::Receiver);
+    ASSERT_TRUE(w.openMouse());
+    EXPECT_FALSE(w.root->overlay()->isVisible());
+
+    w.mouse->state().online = false;
+    w.mouse->sendOnline();
+    ASSERT_TRUE(spinUntil([&] { return w.root->overlay()->isVisible(); }));
+    EXPECT_EQ(w.root->overlay()->geometry(), w.root->rect());
+
+    QTest::mouseClick(w.root->overlay()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return w.sessions->restarts() == 1 && w.root->homeScreen(); }));
+    EXPECT_FALSE(w.root->overlay()->isVisible());
+}
+
+TEST(RootView, LeavingTheDeviceScreensDuringASlowWriteLeavesNothingThatTouchesThem) {
+    Window w;
+    ASSERT_TRUE(w.openMouse());
+    w.mouse->setLatencyMs(400);
+    MouseConfig changed = *w.context().mouseConfigInfo();
+    changed.setDpiValue(0, 1000);
+    w.context().writeMouseConfig(changed);
+    QTest::mouseClick(w.root->topBar()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return w.root->homeScreen() != nullptr; }));
+    spin(3000); // the write ends against screens that are gone
+    EXPECT_NE(w.root->homeScreen(), nullptr);
+}
+
+} // namespace

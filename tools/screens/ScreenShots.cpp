@@ -1,0 +1,187 @@
+#include "ScreenShots.h"
+
+#include "host/RootView.h"
+
+#include "context/AppSession.h"
+#include "context/DeviceContext.h"
+#include "context/RootScreenModel.h"
+#include "home/ui/DeviceCard.h"
+#include "home/ui/HomeScreen.h"
+#include "i18n/Translator.h"
+#include "settings/ui/SettingsTabs.h"
+#include "sim/SimBackend.h"
+#include "sim/VirtualMouse.h"
+#include "store/LocalStore.h"
+#include "widgets/ConfirmDialog.h"
+#include "widgets/Theme.h"
+#include "widgets/Toast.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+
+namespace t3orb::tools {
+
+namespace {
+
+constexpr QSize WindowSize{1530, 865};
+
+// Runs the event loop until `ready` holds; false after 10 s.
+bool waitFor(const std::function<bool()> &ready) {
+    QDeadlineTimer deadline(10000);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Lets timers, animations and layouts settle before a picture.
+void settle() {
+    QDeadlineTimer deadline(150);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// One program's worth of state around the virtual mouse, in a data folder of its own.
+struct Program {
+    Program(const QString &language, Features features,
+            sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable)
+        : store(folder.filePath(QStringLiteral("store.sqlite"))), translator(store),
+          mouse(std::make_shared<sim::VirtualMouse>(link)) {
+        translator.applyLanguage(language);
+        mouse->state().battery = 76;
+        backend.plug(mouse);
+        sessions = std::make_unique<AppSessionHost>(backend, store, translator);
+        window.resize(WindowSize);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new host::RootView(*sessions, std::move(features), &window);
+        layout->addWidget(root);
+        window.show();
+    }
+
+    bool openMouse() {
+        if (!waitFor([&] {
+                return root->homeScreen() && !root->homeScreen()->cards().isEmpty();
+            }))
+            return false;
+        root->homeScreen()->cards().first()->click();
+        return waitFor([&] {
+            return root->settingsTabs() && sessions->session().context().deviceStatus() &&
+                   sessions->session().context().mouseConfigInfo().has_value();
+        });
+    }
+
+    QTemporaryDir folder;
+    LocalStore store;
+    Translator translator;
+    sim::SimBackend backend;
+    std::shared_ptr<sim::VirtualMouse> mouse;
+    std::unique_ptr<AppSessionHost> sessions;
+    QWidget window;
+    host::RootView *root = nullptr;
+};
+
+struct Shots {
+    QString folder;
+    QString language;
+    int scale;
+    int written = 0;
+
+    void save(const QImage &picture, const QString &scene) {
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
+        if (picture.save(path))
+            ++written;
+        else
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    }
+    void save(QWidget &window, const QString &scene) {
+        settle();
+        save(window.grab().toImage(), scene);
+    }
+};
+
+// A dialog is a window of its own: drawn over a dimmed copy of the main window, centred.
+QImage withDialog(QWidget &window, QWidget &dialog) {
+    QImage picture = window.grab().toImage();
+    QPainter painter(&picture);
+    painter.fillRect(QRect(QPoint(), picture.size() / picture.devicePixelRatio()),
+                     QColor(0, 0, 0, 140));
+    const QPixmap drawn = dialog.grab();
+    const QSize size = drawn.size() / drawn.devicePixelRatio();
+    painter.drawPixmap((window.width() - size.width()) / 2, (window.height() - size.height()) / 2,
+                       drawn);
+    return picture;
+}
+
+} // namespace
+
+int renderScreens(const QString &folder, const QString &language, int scale) {
+    Shots shots{folder, language == QStringLiteral("zh_CN") ? QStringLiteral("zh") : QStringLiteral("en"), scale};
+    {
+        Program program(language, Features::fromBuild());
+        if (!waitFor([&] {
+                return program.root->homeScreen() &&
+                       !program.root->homeScreen()->cards().isEmpty();
+            })) {
+            std::fputs("the home screen showed no card\n", stderr);
+            return -1;
+        }
+        shots.save(program.window, QStringLiteral("home"));
+        if (!program.openMouse()) {
+            std::fputs("the mouse did not open\n", stderr);
+            return -1;
+        }
+        ui::SettingsTabs &tabs = *program.root->settingsTabs();
+        for (const QString &tab : {QStringLiteral("mousekey"), QStringLiteral("mousedpi"),
+                                   QStringLiteral("mouseconfig"), QStringLiteral("mousesetting")}) {
+            tabs.chooseTab(tab);
+            shots.save(program.window, QStringLiteral("tab-") + tab);
+        }
+
+        tabs.chooseTab(QStringLiteral("mousedpi"));
+        DeviceContext &context = program.sessions->session().context();
+        ui::Toast::show(&tabs, ui::Toast::Kind::Success, context.t(QStringLiteral("tips")),
+                        context.t(QStringLiteral("mouseReset")), 60000);
+        shots.save(program.window, QStringLiteral("toast"));
+
+        ui::ConfirmDialog dialog(program.translator, context.t(QStringLiteral("resetConfirm")),
+                                 &program.window,
+                                 context.t(QStringLiteral("restoreFactorySetting")));
+        dialog.setConfirmText(context.t(QStringLiteral("restore")));
+        dialog.show();
+        settle();
+        shots.save(withDialog(program.window, dialog), QStringLiteral("confirm-dialog"));
+        dialog.hide();
+    }
+    {
+        // The panels this build hides: lighting, sleep, wake and move light, and the receiver.
+        Features everything = Features::fromBuild();
+        everything.lightMode = everything.sleep = everything.wakeUp = everything.moveLight = true;
+        everything.dpiCount = true;
+        everything.onlineStatus2_4G = true;
+        Program program(language, everything, sim::VirtualMouse::Link::Receiver);
+        if (!program.openMouse()) {
+            std::fputs("the receiver mouse did not open\n", stderr);
+            return -1;
+        }
+        program.root->settingsTabs()->chooseTab(QStringLiteral("mouseconfig"));
+        shots.save(program.window, QStringLiteral("tab-mouseconfig-all-panels"));
+        program.root->settingsTabs()->chooseTab(QStringLiteral("mousedpi"));
+        shots.save(program.window, QStringLiteral("tab-mousedpi-level-count"));
+        program.sessions->session().context().setShowOfflineOverlay(true);
+        shots.save(program.window, QStringLiteral("offline-overlay"));
+    }
+    return shots.written;
+}
+
+} // namespace t3orb::tools
