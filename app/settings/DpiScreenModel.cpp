@@ -189,6 +189,16 @@ void DpiScreenModel::commit(int level, std::optional<double> value) {
     }
 }
 
+void DpiScreenModel::stepLevel(int level, int steps) {
+    if (level < 0 || level >= m_levels.size() || m_dragged)
+        return;
+    const int target =
+        dpi::committedValue(double(sliderValue(level)) + double(steps) * m_limits.step, m_limits);
+    if (level == m_current && valueOr(level, -1) == target && m_liveValue == target)
+        return;
+    commit(level, target);
+}
+
 void DpiScreenModel::restoreDefaults() {
     const JsonDocument info = m_context.mouseDPIInfo();
     if (!info) {

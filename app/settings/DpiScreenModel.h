@@ -58,6 +58,9 @@ public:
     void dragTo(int level, double position);
     void releaseDrag(int level);
     void commit(int level, std::optional<double> value);
+    // An arrow key on a level's slider: `steps` DPI steps from what the slider shows, committed
+    // at once with a commit's rounding and limits. A step that changes nothing sends nothing.
+    void stepLevel(int level, int steps);
     void restoreDefaults();
     void setLevelCount(int count);
 

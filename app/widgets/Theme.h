@@ -17,6 +17,25 @@ inline const QColor AccentActive{0x00, 0x52, 0xCC}; // hovered or pressed
 inline const QColor Highlight{0, 102, 255, 102};    // rgba(0, 102, 255, 0.4)
 inline const QColor Panel{0x1A, 0x1A, 0x1A};
 inline const QColor PanelBorder{0x26, 0x26, 0x26};
+// Secondary text (descriptions, units, mark numbers) and text of a control that is not chosen.
+inline const QColor TextMuted{0x8C, 0x8C, 0x8C};
+inline const QColor TextSoft{0xBF, 0xBF, 0xBF};
+// Inputs and raised surfaces inside a panel, and the part of a track or switch that is off.
+inline const QColor Field{0x0F, 0x0F, 0x0F};
+inline const QColor Raised{0x24, 0x24, 0x24};
+inline const QColor RaisedHover{0x2E, 0x2E, 0x2E};
+inline const QColor Track{0x33, 0x33, 0x33};
+inline const QColor TrackInactive{0x6B, 0x6B, 0x6B}; // a slider that is not the current one
+inline const QColor FocusRing{0x4D, 0x94, 0xFF};
+// Notices: what went well, wrong, is worth knowing or needs care.
+inline const QColor Success{0x32, 0xAA, 0x70};
+inline const QColor Error{0xEA, 0x5E, 0x56};
+inline const QColor Warning{0xF5, 0xA6, 0x23};
+inline const QColor Shadow{0, 0, 0, 140};
+
+// Corner radii shared by the panels and the controls inside them.
+inline constexpr int PanelRadius = 12;
+inline constexpr int ControlRadius = 8;
 
 // The root screen's own surfaces.
 inline const QColor TopBarBorder{0x2B, 0x2B, 0x2B};

@@ -113,6 +113,46 @@ TEST(DpiScreenModel, LevelCountAndDefaultsWriteOneRecord) {
     EXPECT_EQ(s.context().mouseConfigInfo()->dpi_flag, 6);
 }
 
+// Arrow keys on a slider: one step per press from what the slider shows, with a commit's
+// rounding and limits; a press that changes nothing sends nothing.
+TEST(DpiScreenModel, KeyboardStepsCommitOneStepEach) {
+    DpiScreen s;
+    const int other = s.model->currentLevel() == 0 ? 1 : 0;
+    const int before = s.model->sliderValue(other);
+    s.model->stepLevel(other, +1);
+    EXPECT_EQ(s.model->currentLevel(), other); // stepping a level makes it current, like a drag
+    ASSERT_TRUE(s.mouseHas(other + 1, before + 50, other + 1));
+
+    struct Case {
+        int from;
+        int steps;
+        int stored;
+    };
+    const QList<Case> cases{
+        {1625, +1, 1700},   // off the step: one step on, then to the step (halves up)
+        {1625, -1, 1600},   //
+        {26000, +1, 26000}, // held at the maximum
+        {200, -1, 200},     // held at the minimum
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        MouseConfig record = *s.context().mouseConfigInfo();
+        record.setDpiValue(other, c.from);
+        s.model->reread(record);
+        s.model->selectLevel(other);
+        spin(200);
+        const auto writes = s.mouse->receivedReports().size();
+        s.model->stepLevel(other, c.steps);
+        EXPECT_EQ(s.model->levels()[other].value, c.stored);
+        spin(200);
+        EXPECT_EQ(s.mouse->receivedReports().size() > writes, c.stored != c.from);
+    }
+    // While its slider is dragged, a level takes no steps.
+    s.model->startDrag(other);
+    s.model->stepLevel(other, +1);
+    EXPECT_EQ(s.model->levels()[other].value, 200);
+}
+
 TEST(DpiScreenModel, WithoutAMouseEditsChangeOnlyTheScreen) {
     ContextFixture f;
     DpiScreenModel model(f.context());

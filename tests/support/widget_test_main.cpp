@@ -1,4 +1,5 @@
-// Widgets need a QApplication, which the shared test main (a QCoreApplication) does not make.
+// Widgets need a QApplication, which the shared test main (a QCoreApplication) does not make;
+// the host's and the screens' tests use this main instead.
 #include "support/TestLogging.h"
 
 #include <QApplication>

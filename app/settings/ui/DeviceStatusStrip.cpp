@@ -1,0 +1,38 @@
+#include "DeviceStatusStrip.h"
+
+#include "BatteryView.h"
+#include "ConnectionBadgeView.h"
+
+#include "context/DeviceContext.h"
+#include "i18n/Translator.h"
+#include "settings/BatteryIndicator.h"
+
+#include <QHBoxLayout>
+
+namespace t3orb::ui {
+
+DeviceStatusStrip::DeviceStatusStrip(DeviceContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_battery(new BatteryView(this)),
+      m_badge(new ConnectionBadgeView(this)) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(24);
+    row->addWidget(m_battery);
+    row->addWidget(m_badge);
+
+    for (const auto signal : {&DeviceContext::batteryChanged, &DeviceContext::chargeFlagChanged,
+                              &DeviceContext::connectModeChanged})
+        connect(&context, signal, this, &DeviceStatusStrip::refresh);
+    connect(&context.translator(), &Translator::languageChanged, this, &DeviceStatusStrip::refresh);
+    refresh();
+}
+
+void DeviceStatusStrip::refresh() {
+    const bool wired = m_context.connectMode() == WiredMode;
+    m_battery->setState(m_context.battery(), m_context.chargeFlag(), wired,
+                        m_context.t(QStringLiteral("charging")));
+    const ConnectionBadge badge = ConnectionBadge::forMode(m_context.connectMode());
+    m_badge->setState(badge.icon, m_context.t(badge.textKey));
+}
+
+} // namespace t3orb::ui

@@ -1,0 +1,120 @@
+#include "ConfirmDialog.h"
+
+#include "Assets.h"
+#include "Theme.h"
+
+#include "i18n/Translator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace t3orb::ui {
+
+ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWidget *parent,
+                             const QString &title)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    setMinimumWidth(420);
+    setMaximumWidth(520);
+    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 16, 24);
+    column->setSpacing(0);
+
+    auto *head = new QHBoxLayout;
+    m_title = new QLabel(title.isEmpty() ? translator.t(QStringLiteral("tips")) : title, this);
+    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    m_title->setWordWrap(true);
+    head->addWidget(m_title, 1);
+    m_close = new QToolButton(this);
+    m_close->setAccessibleName(translator.t(QStringLiteral("cancel")));
+    m_close->setIcon(assets::icon(QStringLiteral("svgs/close.svg")));
+    if (m_close->icon().isNull())
+        m_close->setText(QStringLiteral("×"));
+    m_close->setIconSize(QSize(16, 16));
+    m_close->setFixedSize(28, 28);
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; "
+                                          "border-radius: 6px; font-size: 18px; color: %1; }"
+                                          "QToolButton:hover { background-color: %2; }")
+                               .arg(theme::TextSoft.name(), theme::RaisedHover.name()));
+    connect(m_close, &QToolButton::clicked, this, &ConfirmDialog::reject);
+    head->addWidget(m_close, 0, Qt::AlignTop);
+    column->addLayout(head);
+
+    column->addSpacing(14);
+    m_message = new QLabel(message, this);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(
+        QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+    m_message->setContentsMargins(0, 0, 8, 0);
+    column->addWidget(m_message);
+    column->addSpacing(28);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 8, 0);
+    buttons->setSpacing(12);
+    m_cancel = new QPushButton(translator.t(QStringLiteral("cancel")), this);
+    m_confirm = new QPushButton(translator.t(QStringLiteral("confirm")), this);
+    m_confirm->setProperty("accent", true);
+    m_confirm->setDefault(true);
+    for (QPushButton *button : {m_cancel, m_confirm}) {
+        button->setMinimumSize(112, 38);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAccessibleName(button->text());
+    }
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &ConfirmDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &ConfirmDialog::accept);
+    column->addLayout(buttons);
+    setAccessibleName(m_title->text());
+}
+
+void ConfirmDialog::setTitle(const QString &title) {
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
+void ConfirmDialog::setMessage(const QString &message) {
+    m_message->setText(message);
+}
+
+void ConfirmDialog::setConfirmText(const QString &text) {
+    m_confirm->setText(text);
+    m_confirm->setAccessibleName(text);
+}
+
+void ConfirmDialog::setCancelText(const QString &text) {
+    m_cancel->setText(text);
+    m_cancel->setAccessibleName(text);
+}
+
+void ConfirmDialog::accept() {
+    QDialog::accept();
+    emit confirmed();
+}
+
+void ConfirmDialog::reject() {
+    // Escape comes here too.
+    QDialog::reject();
+    emit cancelled();
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(theme::Panel);
+    painter.setPen(QPen(theme::PanelBorder, 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+} // namespace t3orb::ui

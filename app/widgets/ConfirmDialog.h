@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace t3orb {
+class Translator;
+}
+
+namespace t3orb::ui {
+
+// The question before something that cannot be undone: a frameless dark panel with rounded
+// corners, a title (the `tips` text unless given), the message, "Cancel" on the left and the
+// accent "Confirm" on the right, and a close cross. Escape, the cross and Cancel all cancel.
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    ConfirmDialog(Translator &translator, const QString &message, QWidget *parent = nullptr,
+                  const QString &title = {});
+
+    void setTitle(const QString &title);
+    void setMessage(const QString &message);
+    void setConfirmText(const QString &text);
+    void setCancelText(const QString &text);
+    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    void accept() override;
+    void reject() override;
+
+signals:
+    void confirmed();
+    void cancelled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_title;
+    QLabel *m_message;
+    QPushButton *m_cancel;
+    QPushButton *m_confirm;
+    QToolButton *m_close;
+};
+
+} // namespace t3orb::ui

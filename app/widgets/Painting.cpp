@@ -1,0 +1,23 @@
+#include "Painting.h"
+
+#include "Theme.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace t3orb::ui {
+
+void drawFocusRing(QPainter &painter, const QRectF &rect, qreal radius) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(theme::FocusRing, 1.5));
+    painter.drawRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    painter.restore();
+}
+
+bool showsFocus(const QWidget &widget) {
+    // Qt marks the window while focus moves by keyboard; a click clears the mark.
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace t3orb::ui

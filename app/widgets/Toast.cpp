@@ -1,0 +1,189 @@
+#include "Toast.h"
+
+#include "Assets.h"
+#include "Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr int TopMargin = 24;
+constexpr int Gap = 10;
+constexpr int IconSize = 20;
+quint64 nextOrder = 0;
+
+QString iconOf(Toast::Kind kind) {
+    switch (kind) {
+    case Toast::Kind::Success:
+        return QStringLiteral("svgs/toast_success.svg");
+    case Toast::Kind::Error:
+        return QStringLiteral("svgs/toast_error.svg");
+    case Toast::Kind::Info:
+        return QStringLiteral("svgs/toast_info.svg");
+    case Toast::Kind::Warning:
+        return QStringLiteral("svgs/toast_warning.svg");
+    }
+    return {};
+}
+
+QColor edgeOf(Toast::Kind kind) {
+    switch (kind) {
+    case Toast::Kind::Success:
+        return theme::Success;
+    case Toast::Kind::Error:
+        return theme::Error;
+    case Toast::Kind::Warning:
+        return theme::Warning;
+    case Toast::Kind::Info:
+        break;
+    }
+    return theme::Accent;
+}
+} // namespace
+
+Toast *Toast::show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &title,
+                   const QString &text, int durationMs, bool closable) {
+    if (!anyWidgetOfTheWindow)
+        return nullptr;
+    QWidget *window = anyWidgetOfTheWindow->window();
+    auto *toast = new Toast(window, kind, title, text, durationMs, closable);
+    toast->QWidget::show();
+    toast->raise();
+    arrange(window);
+    return toast;
+}
+
+Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &text, int durationMs,
+             bool closable)
+    : QWidget(window), m_kind(kind), m_timer(new QTimer(this)), m_order(nextOrder++) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
+    setAccessibleName(title);
+    setAccessibleDescription(text);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, closable ? 8 : 16, 12);
+    row->setSpacing(10);
+    const qreal ratio = window->devicePixelRatioF();
+    const QPixmap picture = assets::pixmap(iconOf(kind), QSize(IconSize, IconSize), ratio);
+    if (!picture.isNull()) {
+        auto *icon = new QLabel(this);
+        icon->setPixmap(picture);
+        icon->setFixedSize(IconSize, IconSize);
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    m_title = new QLabel(title, this);
+    m_title->setStyleSheet(
+        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme::Text.name()));
+    m_title->setWordWrap(true);
+    m_text = new QLabel(text, this);
+    m_text->setStyleSheet(
+        QStringLiteral("font-size: 13px; color: %1;").arg(theme::TextSoft.name()));
+    m_text->setWordWrap(true);
+    m_title->setVisible(!title.isEmpty());
+    m_text->setVisible(!text.isEmpty());
+    column->addWidget(m_title);
+    column->addWidget(m_text);
+    row->addLayout(column, 1);
+    if (closable) {
+        auto *close = new QToolButton(this);
+        close->setAccessibleName(QStringLiteral("Close"));
+        close->setIcon(assets::icon(QStringLiteral("svgs/close.svg")));
+        close->setIconSize(QSize(14, 14));
+        close->setFixedSize(24, 24);
+        close->setCursor(Qt::PointingHandCursor);
+        close->setAutoRaise(true);
+        if (close->icon().isNull())
+            close->setText(QStringLiteral("×"));
+        connect(close, &QToolButton::clicked, this, &QWidget::close);
+        row->addWidget(close, 0, Qt::AlignTop);
+    }
+
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(std::max(0, durationMs));
+    connect(m_timer, &QTimer::timeout, this, &QWidget::close);
+    window->installEventFilter(this);
+
+    setMaximumWidth(MaxWidth);
+    const int width = std::min(MaxWidth, std::max(240, sizeHint().width()));
+    resize(width, layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
+                                                      : sizeHint().height());
+}
+
+QString Toast::title() const {
+    return m_title->text();
+}
+
+QString Toast::text() const {
+    return m_text->text();
+}
+
+QList<Toast *> Toast::shownIn(QWidget *window) {
+    QList<Toast *> toasts;
+    if (!window)
+        return toasts;
+    for (Toast *toast : window->findChildren<Toast *>(Qt::FindDirectChildrenOnly)) {
+        if (toast->isVisible())
+            toasts.append(toast);
+    }
+    std::sort(toasts.begin(), toasts.end(),
+              [](const Toast *a, const Toast *b) { return a->m_order < b->m_order; });
+    return toasts;
+}
+
+void Toast::arrange(QWidget *window) {
+    int top = TopMargin;
+    for (Toast *toast : shownIn(window)) {
+        toast->move((window->width() - toast->width()) / 2, top);
+        top += toast->height() + Gap;
+    }
+}
+
+void Toast::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_timer->interval() > 0)
+        m_timer->start();
+}
+
+void Toast::hideEvent(QHideEvent *event) {
+    m_timer->stop();
+    QWidget::hideEvent(event);
+    // The others close the gap once this one is gone from the list.
+    QPointer<QWidget> window = parentWidget();
+    QTimer::singleShot(0, window, [window] { arrange(window); });
+}
+
+bool Toast::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        arrange(parentWidget());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toast::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(theme::Raised);
+    painter.setPen(QPen(theme::PanelBorder, 1));
+    painter.drawRoundedRect(box, 10, 10);
+    // A thin stripe of the kind's colour on the left edge.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(edgeOf(m_kind));
+    painter.setClipRect(QRectF(box.left(), box.top(), 3, box.height()));
+    painter.drawRoundedRect(box, 10, 10);
+}
+
+} // namespace t3orb::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace t3orb::ui {
+
+// A short notice at the top of a window, centred, at most 350 px wide: an icon for its kind, a
+// title, a text and a close cross. Several notices stack downwards in the order they came. Each
+// closes itself after its display time (counted only while it is shown) or by its cross, and
+// deletes itself when it closes.
+class Toast : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Success, Error, Info, Warning };
+    static constexpr int MaxWidth = 350;
+
+    using QWidget::show;
+    // Shows a notice in the window of `anyWidgetOfTheWindow`; the window owns it.
+    static Toast *show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &title,
+                       const QString &text, int durationMs = 3000, bool closable = true);
+
+    Kind kind() const { return m_kind; }
+    QString title() const;
+    QString text() const;
+    // The window's notices that are showing, top first.
+    static QList<Toast *> shownIn(QWidget *window);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Toast(QWidget *window, Kind kind, const QString &title, const QString &text, int durationMs,
+          bool closable);
+    static void arrange(QWidget *window);
+
+    Kind m_kind;
+    QTimer *m_timer;
+    QLabel *m_title;
+    QLabel *m_text;
+    quint64 m_order;
+};
+
+} // namespace t3orb::ui
