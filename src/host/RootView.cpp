@@ -2,6 +2,7 @@
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
+#include "context/DeviceMonitor.h"
 #include "context/RootScreenModel.h"
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
@@ -41,6 +42,8 @@ DeviceContext *RootView::context() const { return m_session ? &m_session->contex
 void RootView::build(AppSession &session) {
     tearDown();
     m_session = &session;
+    // One set of features for the screens and the context under them (tests switch parts on).
+    session.context().features = m_features;
     m_model = std::make_unique<RootScreenModel>(session.context(), session.navigation(),
                                                 m_features);
     connect(m_model.get(), &RootScreenModel::changed, this, &RootView::followPage);
@@ -76,13 +79,14 @@ void RootView::showPage() {
     const bool device = m_model->page() == RootScreenModel::Page::Device;
     if (m_page && device == m_deviceShown)
         return;
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
-        m_home = nullptr;
-        m_tabs = nullptr;
-        m_topBar = nullptr;
-    }
+    // Called from the event loop, never from inside the old page: it can go at once.
+    delete m_page;
+    m_home = nullptr;
+    m_tabs = nullptr;
+    m_topBar = nullptr;
+    // The home screen stops the shared device monitoring as it goes; the root screen's own
+    // removal handler must keep hearing while the device screens show.
+    m_session->monitor().startMonitoring();
     m_deviceShown = device;
     if (device) {
         m_page = makeDeviceScreens();

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Features.h"
+#include "context/ui/OfflineOverlay.h"
+#include "context/ui/TopBar.h"
+#include "home/ui/HomeScreen.h"
+#include "settings/ui/SettingsTabs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,12 +19,6 @@ class AppSession;
 class AppSessionHost;
 class DeviceContext;
 class RootScreenModel;
-namespace ui {
-class HomeScreen;
-class OfflineOverlay;
-class SettingsTabs;
-class TopBar;
-} // namespace ui
 } // namespace t3orb
 
 namespace t3orb::host {

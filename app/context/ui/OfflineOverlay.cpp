@@ -122,6 +122,7 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     if (parent)
         parent->installEventFilter(this);
     showTexts();
+    hide();
     follow();
 }
 
@@ -139,7 +140,7 @@ void OfflineOverlay::showTexts() {
 
 void OfflineOverlay::follow() {
     const bool shown = m_root.offlineOverlayShown();
-    if (shown == isVisible())
+    if (shown == !isHidden())
         return;
     if (shown) {
         if (parentWidget())
@@ -152,7 +153,7 @@ void OfflineOverlay::follow() {
 bool OfflineOverlay::eventFilter(QObject *watched, QEvent *event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
-        if (isVisible())
+        if (!isHidden())
             blurBehind();
     }
     return QWidget::eventFilter(watched, event);
@@ -160,17 +161,20 @@ bool OfflineOverlay::eventFilter(QObject *watched, QEvent *event) {
 
 void OfflineOverlay::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    blurBehind();
+    if (!m_grabbing)
+        blurBehind();
 }
 
 // What the window shows behind the overlay, blurred by scaling it down and up again.
 void OfflineOverlay::blurBehind() {
     QWidget *window = parentWidget();
-    if (!window || window->size().isEmpty())
+    if (!window || window->size().isEmpty() || m_grabbing)
         return;
+    m_grabbing = true;
     setVisible(false);
     const QPixmap behind = window->grab();
     setVisible(true);
+    m_grabbing = false;
     const QSize small = (behind.size() / BlurRadius).expandedTo({1, 1});
     m_behind = behind.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .scaled(behind.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -39,6 +39,7 @@ private:
     QList<QLabel *> m_cardTexts;
     QPushButton *m_back;
     QPixmap m_behind;
+    bool m_grabbing = false;
 };
 
 } // namespace t3orb::ui

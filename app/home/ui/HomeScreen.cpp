@@ -197,7 +197,7 @@ void HomeScreen::placeCards() {
     for (DeviceCard *card : std::as_const(m_cards)) {
         const int cardWidth = card->sizeHint().width() + 2 * CardMargin;
         if (rowWidth > 0 && rowWidth + cardWidth > width) {
-            rows.append({});
+            rows.append(QList<DeviceCard *>());
             rowWidth = 0;
         }
         rows.last().append(card);
