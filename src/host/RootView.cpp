@@ -8,6 +8,7 @@
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
 #include "settings/ui/SettingsTabs.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +112,9 @@ QWidget *RootView::makeDeviceScreens() {
     sidePanel->setObjectName(QStringLiteral("sidePanel"));
     sidePanel->setAttribute(Qt::WA_StyledBackground);
     sidePanel->setFixedWidth(SidePanelWidth);
+    sidePanel->setStyleSheet(QStringLiteral("QWidget#sidePanel { background-color: %1;"
+                                            " border-right: 1px solid %2; }")
+                                 .arg(theme::Panel.name(), theme::PanelBorder.name()));
 
     m_tabs = new ui::SettingsTabs(context, m_features, screens);
     auto *mainArea = new QVBoxLayout;

@@ -6,6 +6,8 @@
 
 #include "ScreenShots.h"
 
+#include "widgets/Theme.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -58,6 +60,7 @@ int main(int argc, char **argv) {
                                               : QStringList{QStringLiteral("zh_CN"), QStringLiteral("en_US")};
 
     QApplication app(argc, argv);
+    t3orb::theme::applyDarkTheme(app);
     int total = 0;
     for (const QString &language : languages) {
         const int written = t3orb::tools::renderScreens(folder, language, scale);

@@ -35,7 +35,24 @@ const QList<Hint> &hints() {
     return all;
 }
 
-QLabel *label(QWidget *parent, int pixelSize, bool semiBold, const QColor &colour) {
+QString css(const QColor &colour) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QString overlayStyle() {
+    return QStringLiteral("QLabel { background: transparent; color: %1; }"
+                          "QLabel[muted=\"true\"] { color: %2; }"
+                          "QWidget#offlineCard { background-color: %3; border: 1px solid %4;"
+                          " border-radius: 10px; }")
+        .arg(css(theme::Text), css(theme::OverlayText), css(theme::OverlayCard),
+             css(theme::OverlayCardBorder));
+}
+
+QLabel *label(QWidget *parent, int pixelSize, bool semiBold, bool muted) {
     auto *text = new QLabel(parent);
     QFont font = text->font();
     font.setPixelSize(pixelSize);
@@ -43,10 +60,7 @@ QLabel *label(QWidget *parent, int pixelSize, bool semiBold, const QColor &colou
         font.setWeight(QFont::DemiBold);
     text->setFont(font);
     text->setAlignment(Qt::AlignCenter);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    text->setPalette(palette);
-    text->setAttribute(Qt::WA_TranslucentBackground);
+    text->setProperty("muted", muted);
     return text;
 }
 } // namespace
@@ -56,7 +70,8 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     setObjectName(QStringLiteral("offlineOverlay"));
     setAttribute(Qt::WA_StyledBackground, false);
 
-    m_title = label(this, 18, false, theme::Text);
+    setStyleSheet(overlayStyle());
+    m_title = label(this, 18, false, false);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
@@ -68,6 +83,7 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     for (const Hint &hint : hints()) {
         auto *card = new QWidget(this);
         card->setObjectName(QStringLiteral("offlineCard"));
+        card->setAttribute(Qt::WA_StyledBackground);
         card->setMaximumWidth(CardWidth);
         card->setMinimumHeight(120);
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -77,13 +93,12 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
         auto *icon = new QLabel(card);
         icon->setPixmap(assets::pixmap(QString::fromLatin1(hint.icon), {28, 28}, devicePixelRatioF()));
         icon->setAlignment(Qt::AlignCenter);
-        icon->setAttribute(Qt::WA_TranslucentBackground);
         column->addWidget(icon);
-        QLabel *title = label(card, 15, true, theme::Text);
+        QLabel *title = label(card, 15, true, false);
         column->addWidget(title);
         m_cardTitles.append(title);
         for (int i = 0; i < hint.texts.size(); ++i) {
-            QLabel *text = label(card, 13, false, theme::OverlayText);
+            QLabel *text = label(card, 13, false, true);
             text->setWordWrap(true);
             column->addWidget(text);
             m_cardTexts.append(text);
@@ -188,11 +203,6 @@ void OfflineOverlay::paintEvent(QPaintEvent *) {
     if (!m_behind.isNull())
         painter.drawPixmap(0, 0, m_behind);
     painter.fillRect(rect(), theme::OverlayShade);
-    painter.setPen(QPen(theme::OverlayCardBorder, 1));
-    painter.setBrush(theme::OverlayCard);
-    for (QWidget *card : findChildren<QWidget *>(QStringLiteral("offlineCard"))) {
-        painter.drawRoundedRect(QRectF(card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
 }
 
 } // namespace t3orb::ui

@@ -27,13 +27,29 @@ constexpr int CardMargin = 16;
 constexpr int CardRowMinHeight = 500;
 constexpr int LogoHeight = 40;
 
-QPushButton *menuButton(QWidget *parent) {
+QPushButton *menuButton(const QString &icon, QWidget *parent) {
     auto *button = new QPushButton(parent);
-    button->setProperty("menuButton", true);
-    button->setIcon(assets::icon(QStringLiteral("svgs/chevron-down.svg")));
-    button->setLayoutDirection(Qt::RightToLeft); // the arrow after the label
+    button->setObjectName(QStringLiteral("homeMenuButton"));
+    button->setIcon(assets::icon(icon));
+    button->setIconSize({16, 16});
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+// Labels show the background through them; the menu buttons carry a chevron as their arrow.
+QString homeStyle() {
+    return QStringLiteral(
+               "QLabel { background: transparent; }"
+               "QLabel#countLine { color: %1; font-size: 13px; }"
+               "QPushButton#homeMenuButton { background-color: rgba(255, 255, 255, 20);"
+               " border: 1px solid rgba(255, 255, 255, 40); border-radius: 8px;"
+               " padding: 6px 30px 6px 12px; min-height: 22px; }"
+               "QPushButton#homeMenuButton:hover { border-color: %2; }"
+               "QPushButton#homeMenuButton::menu-indicator { image: url(%3);"
+               " subcontrol-origin: padding; subcontrol-position: center right;"
+               " width: 12px; height: 12px; right: 10px; }")
+        .arg(theme::Text.name(), theme::Accent.name(),
+             assets::resourcePath(QStringLiteral("svgs/chevron-down.svg")));
 }
 } // namespace
 
@@ -53,7 +69,8 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     }
     logo->setAccessibleName(QStringLiteral("T3ORB"));
 
-    m_backgroundButton = menuButton(this);
+    setStyleSheet(homeStyle());
+    m_backgroundButton = menuButton(QStringLiteral("svgs/image.svg"), this);
     auto *backgroundMenu = new QMenu(m_backgroundButton);
     auto *backgroundChoices = new QActionGroup(backgroundMenu);
     for (const home::Background &background : home::backgrounds()) {
@@ -66,7 +83,7 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     }
     m_backgroundButton->setMenu(backgroundMenu);
 
-    m_languageButton = menuButton(this);
+    m_languageButton = menuButton(QStringLiteral("svgs/globe.svg"), this);
     auto *languageMenu = new QMenu(m_languageButton);
     auto *languageChoices = new QActionGroup(languageMenu);
     for (const Language &language : languages()) {
@@ -95,6 +112,7 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     m_addButton->setIcon(assets::icon(QStringLiteral("svgs/add-device.svg")));
     m_addButton->setIconSize({20, 20});
     m_addButton->setMinimumHeight(40);
+    m_addButton->setMinimumWidth(180);
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { m_model->grantDevice(); });
 
@@ -137,7 +155,6 @@ void HomeScreen::showTexts() {
     const QString code = context.translator().lang();
     const Language *language = findLanguage(code);
     m_languageButton->setText(language ? language->label : QStringLiteral("Language"));
-    m_languageButton->setIcon(assets::icon(QStringLiteral("svgs/globe.svg")));
     m_languageButton->setAccessibleName(QStringLiteral("Language"));
     for (QAction *action : m_languageButton->menu()->actions())
         action->setChecked(action->data().toString() == code);
