@@ -1,4 +1,8 @@
+#ifdef T3ORB_BENCH_WIDGETS
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 #include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
@@ -20,7 +24,14 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIntValue("T3ORB_LOG") == 0 &&
         qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("t3orb.*=false"));
+#ifdef T3ORB_BENCH_WIDGETS
+    // The screens' benchmarks draw off screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
