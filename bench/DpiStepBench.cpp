@@ -1,20 +1,15 @@
-#include "context/AppSession.h"
+#include "BenchProgram.h"
+
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
-#include "context/Navigation.h"
-#include "i18n/Translator.h"
 #include "settings/ui/DpiLevelCard.h"
 #include "settings/ui/DpiScreen.h"
 #include "settings/ui/SettingsTabs.h"
-#include "sim/SimBackend.h"
-#include "sim/VirtualMouse.h"
-#include "store/LocalStore.h"
 #include "widgets/MarkedSlider.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,30 +18,20 @@ using namespace t3orb;
 // One step of a DPI slider, from the key press to the configuration frame leaving for a mouse
 // that answers at once: the screen, its model, the device context, the profile and the frame.
 static void BM_DpiSliderStep(benchmark::State &state) {
-    QTemporaryDir folder;
-    LocalStore store(folder.filePath(QStringLiteral("store.sqlite")));
-    Translator translator(store);
-    translator.applyLanguage(QStringLiteral("en_US"));
-    sim::SimBackend backend;
-    auto mouse = std::make_shared<sim::VirtualMouse>();
-    mouse->setLatencyMs(0);
-    backend.plug(mouse);
-    AppSession session(backend, store, translator);
-    {
-        QSignalBlocker quiet(&session.navigation());
-        session.navigation().replace(Navigation::withProductName(QStringLiteral("/"), "T3ORB"));
-    }
+    bench::BenchProgram program(0);
+    auto &mouse = program.mouse;
+    const std::unique_ptr<AppSession> session = program.session();
     if (!QCoro::waitFor(
-            session.context().connectMouse(ConnectionLifecycle::deviceFilters(), "T3ORB"))) {
+            session->context().connectMouse(ConnectionLifecycle::deviceFilters(), "T3ORB"))) {
         state.SkipWithError("the virtual mouse was not found");
         return;
     }
-    ui::SettingsTabs tabs(session.context(), Features::fromBuild());
+    ui::SettingsTabs tabs(session->context(), Features::fromBuild());
     tabs.resize(1256, 740);
     tabs.show();
     tabs.chooseTab(QStringLiteral("mousedpi"));
     QCoreApplication::processEvents();
-    QWidget *slider = tabs.dpiScreen()->card(session.context().mouseConfigInfo()->dpi_index)->slider();
+    QWidget *slider = tabs.dpiScreen()->card(session->context().mouseConfigInfo()->dpi_index)->slider();
     slider->setFocus();
 
     int step = 0;

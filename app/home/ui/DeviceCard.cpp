@@ -5,6 +5,7 @@
 #include "widgets/Theme.h"
 
 #include <QConicalGradient>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,6 +69,15 @@ void DeviceCard::enterEvent(QEnterEvent *event) {
     m_hovered = true;
     update();
     QAbstractButton::enterEvent(event);
+}
+
+// Enter opens the mouse as Space does.
+void DeviceCard::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void DeviceCard::leaveEvent(QEvent *event) {
