@@ -92,6 +92,17 @@ TEST(RootView, TheCardOpensTheMouseOnTheDpiScreenAndTheBackArrowReturnsHome) {
     EXPECT_NE(w.firstCard(), nullptr);
 }
 
+TEST(RootView, TheCardsShimmerOnlyWhileTheyCanBeSeen) {
+    Window w;
+    ui::DeviceCard *card = w.firstCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->shimmerRunning());
+    w.root->hide(); // minimised or in the tray
+    EXPECT_FALSE(card->shimmerRunning());
+    w.root->show();
+    EXPECT_TRUE(card->shimmerRunning());
+}
+
 TEST(RootView, UnpluggingTheMouseRebuildsTheScreensOnAFreshSession) {
     Window w;
     ASSERT_TRUE(w.openMouse());
