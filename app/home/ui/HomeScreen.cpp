@@ -9,6 +9,7 @@
 #include "i18n/Languages.h"
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
+#include "widgets/Spinner.h"
 #include "widgets/Theme.h"
 
 #include <QActionGroup>
@@ -115,6 +116,9 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     m_addButton->setMinimumWidth(180);
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { m_model->grantDevice(); });
+    // Turns where the icon stands while a listing or a grant runs.
+    m_spinner = new Spinner(m_addButton, 16);
+    m_spinner->hide();
 
     m_countLine = new QLabel(this);
     m_countLine->setObjectName(QStringLiteral("countLine"));
@@ -171,6 +175,9 @@ void HomeScreen::showModel() {
 
     const bool busy = m_model->busy();
     m_addButton->setEnabled(!busy);
+    m_addButton->setIcon(busy ? QIcon() : assets::icon(QStringLiteral("svgs/add-device.svg")));
+    m_spinner->setVisible(busy);
+    m_spinner->move(14, (m_addButton->height() - m_spinner->height()) / 2);
     m_addButton->setText(context.t(busy ? QStringLiteral("operationing")
                                         : QStringLiteral("addDevice")));
     m_addButton->setAccessibleName(context.t(QStringLiteral("addDevice")));

@@ -16,6 +16,7 @@ class RootScreenModel;
 namespace t3orb::ui {
 
 class DeviceCard;
+class Spinner;
 
 // What the window shows while no mouse is open: the header with the logo and the background and
 // language menus, "Add New Device", the count line and a card per mouse over a dark background.
@@ -45,6 +46,7 @@ private:
     QPushButton *m_backgroundButton;
     QPushButton *m_languageButton;
     QPushButton *m_addButton;
+    Spinner *m_spinner;
     QLabel *m_countLine;
     QWidget *m_cardRow;
     QList<DeviceCard *> m_cards;
