@@ -126,7 +126,7 @@ QImage withDialog(QWidget &window, QWidget &dialog) {
 } // namespace
 
 int renderScreens(const QString &folder, const QString &language, int scale) {
-    Shots shots{folder, language == QStringLiteral("zh_CN") ? QStringLiteral("zh") : QStringLiteral("en"), scale};
+    Shots shots{folder, language.section(u'_', 0, 0), scale};
     {
         Program program(language, Features::fromBuild());
         if (!waitFor([&] {
