@@ -62,6 +62,8 @@ void MarkedSlider::setActive(bool active) {
 void MarkedSlider::setValueText(const QString &text) {
     if (m_valueText == text)
         return;
+    if (m_valueText.isEmpty() != text.isEmpty())
+        updateGeometry();
     m_valueText = text;
     update();
 }
@@ -71,6 +73,9 @@ bool MarkedSlider::valueTextShown() const {
 }
 
 qreal MarkedSlider::bubbleHeight() const {
+    // Room above the track only for a slider that shows its value there.
+    if (m_valueText.isEmpty())
+        return 0;
     return QFontMetricsF(smallFont(font(), 12, true)).height() + 8 + BubbleGap;
 }
 

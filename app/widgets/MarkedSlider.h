@@ -31,7 +31,8 @@ public:
     // Accent track and thumb, or grey for a slider that is not the one in use.
     void setActive(bool active);
     bool isActive() const { return m_active; }
-    // The text of the bubble above the thumb, shown while dragging or hovering the thumb.
+    // The text of the bubble above the thumb, shown while dragging or hovering the thumb. A
+    // slider without one keeps no room for it.
     void setValueText(const QString &text);
     bool valueTextShown() const;
     bool isDragging() const { return m_dragging; }

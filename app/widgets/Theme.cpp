@@ -49,9 +49,14 @@ QCheckBox::indicator:checked, QRadioButton::indicator:checked { background-color
 QMenu { background-color: %3; border: 1px solid %4; }
 QMenu::item:selected { background-color: %5; }
 QToolTip { background-color: %3; color: %2; border: 1px solid %4; }
+QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QScrollBar::handle:vertical { background-color: %8; border-radius: 3px; min-height: 40px; }
+QScrollBar::handle:vertical:hover { background-color: %9; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )")
         .arg(css(Page), css(Text), css(Panel), css(PanelBorder), css(Accent), css(Highlight),
-             css(AccentActive));
+             css(AccentActive), css(Track), css(TrackInactive));
 }
 
 void applyDarkTheme(QApplication &app) {

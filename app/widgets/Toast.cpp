@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,8 +116,9 @@ Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &te
     connect(m_timer, &QTimer::timeout, this, &QWidget::close);
     window->installEventFilter(this);
 
-    setMaximumWidth(MaxWidth);
-    const int width = std::min(MaxWidth, std::max(240, sizeHint().width()));
+    // One width for every notice, so a stack lines up; narrower only in a narrow window.
+    const int width = std::min(MaxWidth, std::max(200, window->width() - 32));
+    setFixedWidth(width);
     resize(width, layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
                                                       : sizeHint().height());
 }
@@ -162,8 +162,8 @@ void Toast::hideEvent(QHideEvent *event) {
     m_timer->stop();
     QWidget::hideEvent(event);
     // The others close the gap once this one is gone from the list.
-    QPointer<QWidget> window = parentWidget();
-    QTimer::singleShot(0, window, [window] { arrange(window); });
+    if (QWidget *window = parentWidget())
+        QTimer::singleShot(0, window, [window] { arrange(window); });
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event) {

@@ -83,7 +83,7 @@ TEST(DpiScreen, ALevelChangesByKeyboardAlone) {
     EXPECT_EQ(field->text(), QStringLiteral("1250"));
 }
 
-TEST(DpiScreen, ShowsOnlyTheActiveLevelsAndRestoresTheLayoutsDefaults) {
+TEST(DpiScreen, ShowsOnlyTheActiveLevelsAndChangesTheirCountAndDefaults) {
     DpiTab s;
     MouseConfig record = *s.context().mouseConfigInfo();
     record.dpi_index = 5;
@@ -93,6 +93,13 @@ TEST(DpiScreen, ShowsOnlyTheActiveLevelsAndRestoresTheLayoutsDefaults) {
     EXPECT_TRUE(s.card(2)->isVisible());
     EXPECT_FALSE(s.card(3)->isVisible());
     EXPECT_TRUE(s.card(2)->isCurrent());
+
+    // Fewer levels than the current one: the last remaining level becomes current.
+    s.screen->model().selectLevel(1);
+    QTest::mouseClick(s.screen->countButton(1), Qt::LeftButton);
+    EXPECT_FALSE(s.card(1)->isVisible());
+    EXPECT_TRUE(s.card(0)->isCurrent());
+    ASSERT_TRUE(spinUntil([&] { return s.mouse->dpiCount() == 1 && s.mouse->dpiLevel() == 1; }));
 
     QTest::mouseClick(s.screen->restoreButton(), Qt::LeftButton);
     EXPECT_TRUE(s.card(5)->isVisible());

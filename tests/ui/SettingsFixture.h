@@ -26,6 +26,7 @@ struct SettingsFixture : ContextFixture {
         EXPECT_TRUE(connect());
         Features features;
         features.lightMode = features.sleep = features.wakeUp = features.moveLight = true;
+        features.dpiCount = true;
         tabs = std::make_unique<ui::SettingsTabs>(context(), features);
         tabs->resize(1256, 740);
         tabs->show();

@@ -15,7 +15,8 @@ DeviceStatusStrip::DeviceStatusStrip(DeviceContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_battery(new BatteryView(this)),
       m_badge(new ConnectionBadgeView(this)) {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // A little air at the right end, where the row meets the window's padding.
+    row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(24);
     row->addWidget(m_battery);
     row->addWidget(m_badge);

@@ -123,6 +123,8 @@ void DpiScreen::rebuildCards() {
         for (int n = 1; n <= levels; ++n) {
             auto *button = new QPushButton(QString::number(n), m_countRow);
             button->setFixedSize(36, 36);
+            // A square with its number: the sheet's side padding would crowd the digit out.
+            button->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(QStringLiteral("%1 %2").arg(m_countLabel->text()).arg(n));
             connect(button, &QPushButton::clicked, m_model,

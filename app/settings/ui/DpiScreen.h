@@ -30,6 +30,8 @@ public:
     // The level's card, or null when the level has none.
     DpiLevelCard *card(int level) const;
     QPushButton *restoreButton() const { return m_restore; }
+    // The level-count button for n levels; null in builds without the level count.
+    QPushButton *countButton(int n) const { return m_countButtons.value(n - 1); }
 
 private:
     void rebuildCards();

@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
@@ -55,6 +56,11 @@ PerformanceScreen::PerformanceScreen(DeviceContext &context, Features features, 
     auto *columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(Gap);
+    // Room for the scroll bar only while there is something to scroll.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, columns,
+            [columns](int, int maximum) {
+                columns->setContentsMargins(0, 0, maximum > 0 ? 12 : 0, 0);
+            });
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     for (QVBoxLayout *column : {left, right}) {

@@ -40,7 +40,6 @@ UnitSlider::UnitSlider(int minimum, int maximum, QWidget *parent)
 void UnitSlider::setValue(int value, const QString &unit) {
     m_value = value;
     m_slider->setPosition(value);
-    m_slider->setValueText(QString::number(value));
     m_text->setText(QStringLiteral("%1 %2").arg(value).arg(unit));
 }
 
