@@ -43,6 +43,8 @@ struct Window {
     ~Window() {
         root.reset();
         sessions.reset();
+        // Reads that the ended session cut short resume from the event loop; let them end.
+        spin(100);
         EXPECT_EQ(mouse->malformedFrames(), 0);
     }
 
