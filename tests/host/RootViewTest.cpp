@@ -6,6 +6,7 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/DeviceCard.h"
+#include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
 #include "settings/ui/SettingsTabs.h"
@@ -103,6 +104,27 @@ TEST(RootView, TheCardsShimmerOnlyWhileTheyCanBeSeen) {
     EXPECT_FALSE(card->shimmerRunning());
     w.root->show();
     EXPECT_TRUE(card->shimmerRunning());
+}
+
+TEST(RootView, AddNewDeviceGrantsTheMousePickedInTheChooser) {
+    Window w;
+    w.backend.unplug(w.mouse.get());
+    ASSERT_TRUE(spinUntil([&] { return w.sessions->restarts() > 0 && w.root->homeScreen(); }));
+    w.backend.plug(w.mouse, /*granted=*/false);
+    ASSERT_TRUE(spinUntil([&] { return w.sessions->restarts() > 1 && w.root->homeScreen(); }));
+    spin(100);
+    ASSERT_TRUE(w.root->homeScreen()->cards().isEmpty()) << "nothing granted, nothing listed";
+    w.backend.setChooser(ui::dialogChooser(w.root.get(), w.translator));
+
+    QTest::mouseClick(w.root->homeScreen()->addButton(), Qt::LeftButton);
+    ui::DeviceChooserDialog *chooser = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        chooser = w.root->findChild<ui::DeviceChooserDialog *>();
+        return chooser && chooser->isVisible();
+    }));
+    ASSERT_EQ(chooser->picked().size(), 1) << "the one candidate comes ticked";
+    QTest::mouseClick(chooser->confirmButton(), Qt::LeftButton);
+    EXPECT_NE(w.firstCard(), nullptr);
 }
 
 TEST(RootView, UnpluggingTheMouseRebuildsTheScreensOnAFreshSession) {

@@ -22,6 +22,7 @@ public:
                         QWidget *parent = nullptr);
 
     HidDeviceList picked() const;
+    QPushButton *confirmButton() const { return m_confirm; }
 
 private:
     HidDeviceList m_candidates;

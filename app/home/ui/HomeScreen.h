@@ -31,6 +31,7 @@ public:
 
     HomeScreenModel &model() { return *m_model; }
     QList<DeviceCard *> cards() const { return m_cards; }
+    QPushButton *addButton() const { return m_addButton; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
