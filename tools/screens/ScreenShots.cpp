@@ -6,6 +6,7 @@
 #include "context/DeviceContext.h"
 #include "context/RootScreenModel.h"
 #include "home/ui/DeviceCard.h"
+#include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
 #include "settings/ui/SettingsTabs.h"
@@ -137,6 +138,13 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
             return -1;
         }
         shots.save(program.window, QStringLiteral("home"));
+        {
+            ui::DeviceChooserDialog chooser(program.backend.getDevices(), program.translator,
+                                            &program.window);
+            chooser.show();
+            settle();
+            shots.save(withDialog(program.window, chooser), QStringLiteral("device-chooser"));
+        }
         if (!program.openMouse()) {
             std::fputs("the mouse did not open\n", stderr);
             return -1;
