@@ -149,7 +149,6 @@ void HomeScreenModel::reloadSoon(int milliseconds) {
 QCoro::Task<void> HomeScreenModel::refresh() {
     const std::weak_ptr<const bool> alive = m_alive;
     QPointer<HomeScreenModel> self(this);
-    ++m_listings;
     setBusy(true);
     // Listing never opens the chooser: only "Add New Device", a user action, may.
     const QList<HidCacheEntry> entries = m_session.hid().discovery().grantedDevices();

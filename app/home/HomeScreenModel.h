@@ -63,8 +63,6 @@ public:
     // Lists the granted mice again (the refresh count's increase).
     QCoro::Task<void> refresh();
 
-    int listings() const { return m_listings; }
-
 signals:
     void changed();
 
@@ -88,7 +86,6 @@ private:
     std::shared_ptr<Clock> m_clock;
     QList<Card> m_devices;
     int m_busy = 0;
-    int m_listings = 0;
     QString m_background;
     QHash<QString, Watched> m_watched;
     ClockTimerPtr m_pollTimer;

@@ -19,9 +19,9 @@ namespace t3orb::host {
 DpiScreenProbe::DpiScreenProbe(RootView &root) : QObject(&root), m_root(root) {
     // Checked on every turn of the event loop until the screen is painted; cheap, and only
     // while probing.
-    auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, &DpiScreenProbe::step);
-    poll->start(1);
+    m_poll = new QTimer(this);
+    connect(m_poll, &QTimer::timeout, this, &DpiScreenProbe::step);
+    m_poll->start(1);
 }
 
 void DpiScreenProbe::step() {
@@ -52,6 +52,7 @@ bool DpiScreenProbe::eventFilter(QObject *watched, QEvent *event) {
     if (tabs && widget && tabs->isAncestorOf(widget) && m_root.context() &&
         m_root.context()->mouseConfigInfo()) {
         m_done = true;
+        m_poll->stop();
         qApp->removeEventFilter(this);
         QTimer::singleShot(0, this, [] {
             qCDebug(lcHost) << "dpi screen painted at" << QDateTime::currentMSecsSinceEpoch();

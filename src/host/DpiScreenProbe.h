@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QTimer;
+
 namespace t3orb::host {
 
 class RootView;
@@ -21,6 +23,7 @@ private:
     void step();
 
     RootView &m_root;
+    QTimer *m_poll;
     bool m_clicked = false;
     bool m_watching = false;
     bool m_done = false;

@@ -193,9 +193,7 @@ void HomeScreen::showModel() {
         qDeleteAll(m_cards);
         m_cards.clear();
         for (const HomeScreenModel::Card &record : visible) {
-            auto *card = new DeviceCard(
-                record.productName,
-                HomeScreenModel::devicePicture(record.deviceId, context.mouseColor()), m_cardRow);
+            auto *card = new DeviceCard(record.productName, record.productImg, m_cardRow);
             connect(card, &DeviceCard::clicked, this,
                     [this, record] { m_model->openCard(record); });
             card->show();
