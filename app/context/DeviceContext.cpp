@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace t3orb {
 
@@ -276,7 +277,7 @@ void DeviceContext::storeConfigInProfile(const MouseConfig &config) {
     m_profile->updateMouseConfig(m_profileIndex, config);
 }
 
-void DeviceContext::loadCustomProfile(const nlohmann::ordered_json &profile) {
+QCoro::Task<void> DeviceContext::loadCustomProfile(nlohmann::ordered_json profile) {
     const MouseConfig config =
         MouseConfig::fromJson(profile.value("defaultConfig", nlohmann::ordered_json::object()));
     MouseKeyList keys;
@@ -285,11 +286,21 @@ void DeviceContext::loadCustomProfile(const nlohmann::ordered_json &profile) {
     setMouseConfigInfo(config);
     setMouseKeys(keys);
     setDpiSyncData(true);
-    if (m_connectedMouse) {
-        // Started in this order and not waited for: the queue keeps the order.
-        m_connectedMouse->setMouseKeys(keys);
-        m_connectedMouse->setMouseConfigData(config);
-        m_connectedMouse->setLightMode(config.lighting_effect);
+    const std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse)
+        co_return;
+    // All three are started before the first is awaited, so none waits for another's reply.
+    std::vector<QCoro::Task<void>> writes;
+    writes.push_back(mouse->setMouseKeys(keys));
+    writes.push_back(mouse->setMouseConfigData(config));
+    writes.push_back(mouse->setLightMode(config.lighting_effect));
+    for (QCoro::Task<void> &write : writes) {
+        try {
+            co_await std::move(write);
+        } catch (const std::exception &error) {
+            // Nothing of this context is touched here: it may be gone by now.
+            qCWarning(lcContext).noquote() << "loadCustomProfile write failed:" << error.what();
+        }
     }
 }
 

@@ -100,7 +100,10 @@ public:
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
     void disconnectMouse();
     QCoro::Task<void> initAllMouseData(std::shared_ptr<MouseProtocol> mouse, QString deviceId);
-    void loadCustomProfile(const nlohmann::ordered_json &profile);
+    // Takes the profile's configuration and buttons and, with a mouse open, starts writing the
+    // buttons, the configuration and the lighting in that order (the queue keeps it). The task
+    // ends when all three writes have ended; a failed write is logged, never thrown.
+    QCoro::Task<void> loadCustomProfile(nlohmann::ordered_json profile);
     QCoro::Task<void> resetSingleKey(std::shared_ptr<MouseProtocol> mouse, int index);
     QCoro::Task<void> resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse);
     QCoro::Task<void> restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse);

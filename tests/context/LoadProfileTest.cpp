@@ -32,8 +32,7 @@ TEST(LoadProfile, TakesTheProfileAndWritesButtonsConfigurationAndLightingInThatO
         c.setDpiSyncData(false);
         mouse->clearFrames();
 
-        c.loadCustomProfile(profile);
-        spin(3 * 500); // the writes are started, not waited for
+        run(c.loadCustomProfile(profile)); // ends when the three writes have ended
 
         EXPECT_EQ(c.mouseConfigInfo(), config) << mouseOpen;
         EXPECT_EQ(c.mouseKeys()[3].code2, 0x04) << mouseOpen;
