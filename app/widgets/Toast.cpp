@@ -64,7 +64,8 @@ Toast *Toast::show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &titl
 
 Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &text, int durationMs,
              bool closable)
-    : QWidget(window), m_kind(kind), m_timer(new QTimer(this)), m_order(nextOrder++) {
+    : QWidget(window), m_kind(kind), m_timer(new QTimer(this)), m_order(nextOrder++),
+      m_topMargin(TopMargin) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground, false);
     setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
@@ -144,9 +145,15 @@ QList<Toast *> Toast::shownIn(QWidget *window) {
     return toasts;
 }
 
+void Toast::setTopMargin(int pixels) {
+    m_topMargin = pixels;
+    arrange(window());
+}
+
 void Toast::arrange(QWidget *window) {
-    int top = TopMargin;
-    for (Toast *toast : shownIn(window)) {
+    const QList<Toast *> toasts = shownIn(window);
+    int top = toasts.isEmpty() ? TopMargin : toasts.first()->m_topMargin;
+    for (Toast *toast : toasts) {
         toast->move((window->width() - toast->width()) / 2, top);
         top += toast->height() + Gap;
     }

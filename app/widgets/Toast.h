@@ -22,6 +22,10 @@ public:
     static Toast *show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &title,
                        const QString &text, int durationMs = 3000, bool closable = true);
 
+    // Where the stack starts below the window's top edge when this notice is the first; notices
+    // of the device screens start below the top bar.
+    void setTopMargin(int pixels);
+
     Kind kind() const { return m_kind; }
     QString title() const;
     QString text() const;
@@ -44,6 +48,7 @@ private:
     QLabel *m_title;
     QLabel *m_text;
     quint64 m_order;
+    int m_topMargin;
 };
 
 } // namespace t3orb::ui

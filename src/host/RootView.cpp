@@ -7,6 +7,7 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
+#include "profiles/ui/ProfilePanel.h"
 #include "settings/ui/SettingsTabs.h"
 #include "widgets/Theme.h"
 
@@ -19,7 +20,6 @@
 namespace t3orb::host {
 
 namespace {
-constexpr int SidePanelWidth = 250;
 constexpr int MainAreaPadding = 12;
 } // namespace
 
@@ -36,17 +36,21 @@ RootView::RootView(AppSessionHost &sessions, Features features, QWidget *parent)
     build(sessions.session());
 }
 
-RootView::~RootView() { tearDown(); }
+RootView::~RootView() {
+    tearDown();
+}
 
-DeviceContext *RootView::context() const { return m_session ? &m_session->context() : nullptr; }
+DeviceContext *RootView::context() const {
+    return m_session ? &m_session->context() : nullptr;
+}
 
 void RootView::build(AppSession &session) {
     tearDown();
     m_session = &session;
     // One set of features for the screens and the context under them (tests switch parts on).
     session.context().features = m_features;
-    m_model = std::make_unique<RootScreenModel>(session.context(), session.navigation(),
-                                                m_features);
+    m_model =
+        std::make_unique<RootScreenModel>(session.context(), session.navigation(), m_features);
     connect(m_model.get(), &RootScreenModel::changed, this, &RootView::followPage);
     connect(m_model.get(), &RootScreenModel::restartRequested, &session,
             &AppSession::requestRestart);
@@ -107,14 +111,7 @@ QWidget *RootView::makeDeviceScreens() {
     DeviceContext &context = m_session->context();
     m_topBar = new ui::TopBar(context, *m_model, screens);
 
-    // Stands where the profiles will be listed.
-    auto *sidePanel = new QWidget(screens);
-    sidePanel->setObjectName(QStringLiteral("sidePanel"));
-    sidePanel->setAttribute(Qt::WA_StyledBackground);
-    sidePanel->setFixedWidth(SidePanelWidth);
-    sidePanel->setStyleSheet(QStringLiteral("QWidget#sidePanel { background-color: %1;"
-                                            " border-right: 1px solid %2; }")
-                                 .arg(theme::Panel.name(), theme::PanelBorder.name()));
+    m_profiles = new ui::ProfilePanel(context, screens);
 
     m_tabs = new ui::SettingsTabs(context, m_features, screens);
     auto *mainArea = new QVBoxLayout;
@@ -125,7 +122,7 @@ QWidget *RootView::makeDeviceScreens() {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(sidePanel);
+    row->addWidget(m_profiles);
     row->addLayout(mainArea, 1);
 
     auto *column = new QVBoxLayout(screens);

@@ -4,6 +4,7 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
+#include "profiles/ui/ProfilePanel.h"
 #include "settings/ui/SettingsTabs.h"
 
 #include <QPointer>
@@ -38,6 +39,7 @@ public:
     ui::HomeScreen *homeScreen() const { return m_home; }
     ui::SettingsTabs *settingsTabs() const { return m_tabs; }
     ui::TopBar *topBar() const { return m_topBar; }
+    ui::ProfilePanel *profilePanel() const { return m_profiles; }
     ui::OfflineOverlay *overlay() const { return m_overlay; }
 
 signals:
@@ -60,6 +62,7 @@ private:
     QPointer<ui::HomeScreen> m_home;
     QPointer<ui::SettingsTabs> m_tabs;
     QPointer<ui::TopBar> m_topBar;
+    QPointer<ui::ProfilePanel> m_profiles;
     QPointer<ui::OfflineOverlay> m_overlay;
     bool m_deviceShown = false;
     bool m_showPending = false;

@@ -1,0 +1,171 @@
+#include "ProfileRow.h"
+
+#include "i18n/Translator.h"
+#include "widgets/Theme.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr int BarWidth = 4;
+constexpr int TextLeft = 28;
+constexpr int MoreSize = 28;
+} // namespace
+
+ProfileRow::ProfileRow(int index, Translator &translator, QWidget *parent)
+    : QWidget(parent), m_index(index), m_translator(translator) {
+    setFixedHeight(Height);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+
+    m_more = new QToolButton(this);
+    m_more->setText(QStringLiteral("…"));
+    m_more->setFocusPolicy(Qt::NoFocus);
+    m_more->setFixedSize(MoreSize, MoreSize);
+    m_more->setCursor(Qt::PointingHandCursor);
+    m_more->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none;"
+                       " border-radius: 6px; font-size: 18px; color: %1; }"
+                       "QToolButton:hover { background-color: %2; color: %3; }")
+            .arg(theme::TextMuted.name(), theme::RaisedHover.name(), theme::Text.name()));
+    m_more->installEventFilter(this);
+    connect(m_more, &QToolButton::clicked, this, &ProfileRow::openMenu);
+
+    m_menu = new QMenu(this);
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background-color: %1; border: 1px solid %2; border-radius: 8px;"
+                       " padding: 6px 0; }"
+                       "QMenu::item { padding: 8px 28px 8px 20px; color: %3; font-size: 14px; }"
+                       "QMenu::item:selected { background-color: %4; }"
+                       "QMenu::item:disabled { color: %5; }")
+            .arg(theme::Raised.name(), theme::PanelBorder.name(), theme::Text.name(),
+                 theme::RaisedHover.name(), theme::TrackInactive.name()));
+    m_rename = m_menu->addAction(QString(), this, [this] { emit renameRequested(m_index); });
+    m_export = m_menu->addAction(QString(), this, [this] { emit exportRequested(m_index); });
+    m_delete = m_menu->addAction(QString(), this, [this] { emit deleteRequested(m_index); });
+    retranslate();
+}
+
+void ProfileRow::retranslate() {
+    m_rename->setText(m_translator.t(QStringLiteral("rename")));
+    m_export->setText(m_translator.t(QStringLiteral("export")));
+    m_delete->setText(m_translator.t(QStringLiteral("delete")));
+    m_more->setAccessibleName(m_name);
+}
+
+void ProfileRow::showProfile(const QString &name, bool active, bool busy, bool canRename,
+                             bool canDelete) {
+    m_name = name;
+    m_active = active;
+    m_busy = busy;
+    m_rename->setEnabled(canRename);
+    m_delete->setEnabled(canDelete);
+    setAccessibleName(busy ? name + QStringLiteral(" loading...") : name);
+    m_more->setAccessibleName(name);
+    update();
+}
+
+void ProfileRow::openMenu() {
+    if (m_menu->isVisible())
+        return;
+    m_menu->popup(m_more->mapToGlobal(
+        QPoint(m_more->width() - m_menu->sizeHint().width(), m_more->height() + 4)));
+}
+
+void ProfileRow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_active)
+        painter.fillRect(rect(), theme::Panel);
+    else if (m_hovered && !m_busy)
+        painter.fillRect(rect(), theme::Field);
+    if (m_active)
+        painter.fillRect(QRect(0, 0, BarWidth, height()), theme::Accent);
+    if (hasFocus()) {
+        painter.setPen(QPen(theme::FocusRing, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(15);
+    font.setBold(m_active);
+    painter.setFont(font);
+    QColor color = m_active ? theme::Accent : theme::Text;
+    if (m_busy)
+        color.setAlphaF(0.45);
+    painter.setPen(color);
+    const int right = m_more->geometry().left() - 8;
+    const QString suffix = m_busy ? QStringLiteral(" loading...") : QString();
+    const QFontMetrics metrics(font);
+    const int room = right - TextLeft - metrics.horizontalAdvance(suffix);
+    const QString text = metrics.elidedText(m_name, Qt::ElideRight, qMax(room, 0)) + suffix;
+    painter.drawText(QRect(TextLeft, 0, right - TextLeft, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void ProfileRow::resizeEvent(QResizeEvent *event) {
+    m_more->move(width() - MoreSize - 14, (height() - MoreSize) / 2);
+    QWidget::resizeEvent(event);
+}
+
+void ProfileRow::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked(m_index);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ProfileRow::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit clicked(m_index);
+        return;
+    case Qt::Key_F2:
+        if (m_rename->isEnabled())
+            emit renameRequested(m_index);
+        return;
+    case Qt::Key_Delete:
+        if (m_delete->isEnabled())
+            emit deleteRequested(m_index);
+        return;
+    case Qt::Key_Menu:
+        openMenu();
+        return;
+    case Qt::Key_Up:
+        emit focusMoveRequested(m_index, -1);
+        return;
+    case Qt::Key_Down:
+        emit focusMoveRequested(m_index, 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ProfileRow::enterEvent(QEnterEvent *event) {
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ProfileRow::leaveEvent(QEvent *event) {
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+bool ProfileRow::eventFilter(QObject *watched, QEvent *event) {
+    // The menu opens as soon as the pointer rests on "…".
+    if (watched == m_more && event->type() == QEvent::Enter)
+        openMenu();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace t3orb::ui
