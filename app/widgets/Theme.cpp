@@ -33,7 +33,7 @@ QPalette darkPalette() {
     palette.setColor(QPalette::Mid, PanelBorder);
     palette.setColor(QPalette::Dark, PanelBorder);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, QColor(0x73, 0x73, 0x73));
+        palette.setColor(QPalette::Disabled, role, TextDisabled);
     return palette;
 }
 
@@ -45,6 +45,8 @@ QPushButton { background-color: %3; border: 1px solid %4; border-radius: 6px; pa
 QPushButton:hover { border-color: %6; }
 QPushButton[accent="true"] { background-color: %5; border: none; }
 QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background-color: %7; }
+QPushButton:disabled { color: %10; border-color: %4; }
+QPushButton[accent="true"]:disabled { background-color: %11; color: %10; }
 QCheckBox::indicator:checked, QRadioButton::indicator:checked { background-color: %5; }
 QMenu { background-color: %3; border: 1px solid %4; }
 QMenu::item:selected { background-color: %5; }
@@ -56,7 +58,8 @@ QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )")
         .arg(css(Page), css(Text), css(Panel), css(PanelBorder), css(Accent), css(Highlight),
-             css(AccentActive), css(Track), css(TrackInactive));
+             css(AccentActive), css(Track), css(TrackInactive))
+        .arg(css(TextDisabled), css(AccentDisabled));
 }
 
 void applyDarkTheme(QApplication &app) {

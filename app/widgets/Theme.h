@@ -13,8 +13,10 @@ namespace t3orb::theme {
 inline const QColor Page{0x00, 0x00, 0x00};
 inline const QColor Text{0xFF, 0xFF, 0xFF};
 inline const QColor Accent{0x00, 0x66, 0xFF};
-inline const QColor AccentActive{0x00, 0x52, 0xCC}; // hovered or pressed
-inline const QColor Highlight{0, 102, 255, 102};    // rgba(0, 102, 255, 0.4)
+inline const QColor AccentActive{0x00, 0x52, 0xCC};   // hovered or pressed
+inline const QColor AccentDisabled{0x12, 0x2B, 0x52}; // an accent button that cannot act now
+inline const QColor TextDisabled{0x73, 0x73, 0x73};
+inline const QColor Highlight{0, 102, 255, 102}; // rgba(0, 102, 255, 0.4)
 inline const QColor Panel{0x1A, 0x1A, 0x1A};
 inline const QColor PanelBorder{0x26, 0x26, 0x26};
 // Secondary text (descriptions, units, mark numbers) and text of a control that is not chosen.
@@ -39,10 +41,10 @@ inline constexpr int ControlRadius = 8;
 
 // The root screen's own surfaces.
 inline const QColor TopBarBorder{0x2B, 0x2B, 0x2B};
-inline const QColor OverlayShade{0, 0, 0, 191};          // 75 % black over the blurred window
-inline const QColor OverlayCard{20, 21, 24, 140};        // rgba(20, 21, 24, 0.55)
+inline const QColor OverlayShade{0, 0, 0, 191};           // 75 % black over the blurred window
+inline const QColor OverlayCard{20, 21, 24, 140};         // rgba(20, 21, 24, 0.55)
 inline const QColor OverlayCardBorder{255, 255, 255, 20}; // rgba(255, 255, 255, 0.08)
-inline const QColor OverlayText{255, 255, 255, 166};     // white at 65 %
+inline const QColor OverlayText{255, 255, 255, 166};      // white at 65 %
 inline const QColor DeepBlue{0x00, 0x47, 0xB3};
 inline const QColor DeepBlueActive{0x00, 0x38, 0x8C}; // hovered or pressed
 

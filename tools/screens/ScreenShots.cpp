@@ -9,6 +9,10 @@
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
+#include "profiles/ProfilePanelModel.h"
+#include "profiles/ui/ProfileNameDialog.h"
+#include "profiles/ui/ProfilePanel.h"
+#include "profiles/ui/ProfileRow.h"
 #include "settings/ui/SettingsTabs.h"
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
@@ -20,7 +24,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -70,9 +78,7 @@ struct Program {
     }
 
     bool openMouse() {
-        if (!waitFor([&] {
-                return root->homeScreen() && !root->homeScreen()->cards().isEmpty();
-            }))
+        if (!waitFor([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); }))
             return false;
         root->homeScreen()->cards().first()->click();
         return waitFor([&] {
@@ -98,8 +104,8 @@ struct Shots {
     int written = 0;
 
     void save(const QImage &picture, const QString &scene) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
         if (picture.save(path))
             ++written;
         else
@@ -124,6 +130,66 @@ QImage withDialog(QWidget &window, QWidget &dialog) {
     return picture;
 }
 
+// A popup menu is a window of its own too: drawn where it stands over the window.
+QImage withPopup(QWidget &window, QWidget &popup) {
+    QImage picture = window.grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(window.mapFromGlobal(popup.pos()), popup.grab());
+    return picture;
+}
+
+// The profile panel: its menu, each dialog with an error shown, and six profiles while a switch
+// is running.
+void renderProfileScenes(Program &program, Shots &shots) {
+    ui::ProfilePanel &panel = *program.root->profilePanel();
+    ProfilePanelModel &model = panel.model();
+    for (ui::Toast *toast : ui::Toast::shownIn(&program.window))
+        toast->close();
+    model.create(QStringLiteral("Work"));
+    model.create(QStringLiteral("Office"));
+    settle();
+
+    panel.rows().at(1)->openMenu();
+    settle();
+    if (QMenu *menu = panel.rows().at(1)->menu(); menu->isVisible()) {
+        shots.save(withPopup(program.window, *menu), QStringLiteral("profile-menu"));
+        menu->hide();
+    }
+
+    panel.openCreateDialog();
+    if (auto *create = qobject_cast<ui::ProfileNameDialog *>(panel.openDialog())) {
+        create->field()->setText(QStringLiteral("a/b"));
+        QFocusEvent leave(QEvent::FocusOut); // the field loses the focus: the error shows
+        QApplication::sendEvent(create->field(), &leave);
+        settle();
+        shots.save(withDialog(program.window, *create), QStringLiteral("profile-create-error"));
+        create->close();
+    }
+    panel.openRenameDialog(1);
+    if (auto *rename = qobject_cast<ui::ProfileNameDialog *>(panel.openDialog())) {
+        rename->field()->setText(QStringLiteral("Office"));
+        settle();
+        shots.save(withDialog(program.window, *rename), QStringLiteral("profile-rename-error"));
+        rename->close();
+    }
+    panel.askDelete(1);
+    if (QDialog *remove = panel.openDialog()) {
+        settle();
+        shots.save(withDialog(program.window, *remove), QStringLiteral("profile-delete"));
+        remove->close();
+    }
+
+    for (const char *name : {"Shooter 800 DPI", "Strategy", "Travel"})
+        model.create(QString::fromUtf8(name));
+    program.mouse->setLatencyMs(5000);
+    panel.rows().at(3)->setFocus();
+    auto switching = model.switchTo(2);
+    settle();
+    shots.save(program.window, QStringLiteral("profiles-six-switching"));
+    program.mouse->setLatencyMs(0);
+    waitFor([&] { return !model.busy(); });
+}
+
 } // namespace
 
 int renderScreens(const QString &folder, const QString &language, int scale) {
@@ -131,8 +197,7 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
     {
         Program program(language, Features::fromBuild());
         if (!waitFor([&] {
-                return program.root->homeScreen() &&
-                       !program.root->homeScreen()->cards().isEmpty();
+                return program.root->homeScreen() && !program.root->homeScreen()->cards().isEmpty();
             })) {
             std::fputs("the home screen showed no card\n", stderr);
             return -1;
@@ -170,6 +235,7 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
         settle();
         shots.save(withDialog(program.window, dialog), QStringLiteral("confirm-dialog"));
         dialog.hide();
+        renderProfileScenes(program, shots);
     }
     {
         // The panels this build hides: lighting, sleep, wake and move light, and the receiver.

@@ -39,7 +39,7 @@ public:
     QPushButton *importButton() const { return m_import; }
     const QList<ProfileRow *> &rows() const { return m_rows; }
     // The dialog open now, if any; for the tests and the screen renderer.
-    QDialog *openDialog() const { return m_dialog; }
+    QDialog *openDialog() const { return m_dialog && m_dialog->isVisible() ? m_dialog : nullptr; }
 
     void openCreateDialog();
     void openRenameDialog(int index);
