@@ -9,6 +9,9 @@
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
+#include "profiles/ProfilePanelModel.h"
+#include "profiles/ui/ProfilePanel.h"
+#include "profiles/ui/ProfileRow.h"
 #include "settings/ui/SettingsTabs.h"
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
@@ -83,6 +86,11 @@ TEST(RootView, TheCardOpensTheMouseOnTheDpiScreenAndTheBackArrowReturnsHome) {
     Window w;
     ASSERT_TRUE(w.openMouse());
     EXPECT_EQ(w.root->homeScreen(), nullptr) << "the home screen goes with its listeners";
+    ui::ProfilePanel *profiles = w.root->profilePanel();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(profiles->titleLabel()->text(), QStringLiteral("T3ORB"));
+    ASSERT_EQ(profiles->rows().size(), 1);
+    EXPECT_EQ(profiles->rows().first()->name(), QStringLiteral("Onboard Profile"));
     w.root->settingsTabs()->chooseTab(QStringLiteral("mousedpi"));
     EXPECT_EQ(w.context().currentTab(), QStringLiteral("mousedpi"));
     EXPECT_EQ(w.context().mouseConfigInfo()->dpiValue(0), w.mouse->dpiValue(1));
@@ -161,6 +169,10 @@ TEST(RootView, LeavingTheDeviceScreensDuringASlowWriteLeavesNothingThatTouchesTh
     MouseConfig changed = *w.context().mouseConfigInfo();
     changed.setDpiValue(0, 1000);
     w.context().writeMouseConfig(changed);
+    // A profile switch is under way too.
+    w.root->profilePanel()->model().create(QStringLiteral("Work"));
+    QTest::mouseClick(w.root->profilePanel()->rows().at(1), Qt::LeftButton);
+    ASSERT_TRUE(w.root->profilePanel()->model().busy());
     QTest::mouseClick(w.root->topBar()->backButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return w.root->homeScreen() != nullptr; }));
     spin(3000); // the write ends against screens that are gone

@@ -222,6 +222,17 @@ TEST(ProfilePanel, SwitchingByClickOrKeyboardWritesTheProfileAndTheActiveRowSend
     EXPECT_EQ(commandsReceived(*f.mouse), (QList<int>{0x09, 0x0F, 0x21}));
 }
 
+TEST(ProfilePanel, APanelClosedDuringASwitchLeavesTheWritesToFinishAlone) {
+    PanelFixture f;
+    f.model().create(QStringLiteral("Work"));
+    f.mouse->setLatencyMs(300);
+    QTest::mouseClick(f.row(1), Qt::LeftButton);
+    ASSERT_TRUE(f.model().busy());
+    f.window.reset();
+    spin(3000);
+    EXPECT_EQ(f.context().profileIndex(), 1);
+}
+
 TEST(ProfilePanel, SixProfilesDisableCreateAndImportAndRefuseADrop) {
     PanelFixture f;
     for (const char *name : {"A", "B", "C", "D"})
