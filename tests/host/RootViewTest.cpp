@@ -20,6 +20,7 @@
 #include "support/EventLoop.h"
 #include "support/SimulatedTime.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
