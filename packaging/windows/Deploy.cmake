@@ -2,7 +2,7 @@
 # Written for an MSVC or MinGW build of Qt; not built on the Linux machines the project runs on.
 
 # t3orb.exe and the other libraries it links (hidapi, SQLite, libzip, QCoro), found from the
-# executable's imports; Windows' own DLLs stay out.
+# executable's imports and looked up on the PATH at install time; Windows' own DLLs stay out.
 install(TARGETS t3orb
     RUNTIME_DEPENDENCIES
         PRE_EXCLUDE_REGEXES "api-ms-.*" "ext-ms-.*" "Qt6.*"
