@@ -3,10 +3,11 @@
 set(CPACK_PACKAGE_NAME "t3orb")
 set(CPACK_PACKAGE_VENDOR "FERRONIX")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration utility for the FERRONIX T3ORB gaming mouse")
+# Lines of a Debian description stay short; CPack indents each one.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Finds the FERRONIX T3ORB wireless gaming mouse over its cable or 2.4 GHz receiver and \
-changes what the mouse keeps: DPI levels, polling rate, buttons, macros and firmware. Profiles \
-and macros are kept per mouse on the computer.")
+    "Finds the FERRONIX T3ORB wireless gaming mouse over its cable or 2.4 GHz\n\
+receiver and changes what the mouse keeps: DPI levels, polling rate, buttons,\n\
+macros and firmware. Profiles and macros are kept per mouse on the computer.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${T3ORB_HOMEPAGE}")
 set(CPACK_PACKAGE_CONTACT "FERRONIX <support@ferronix.example>")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "FERRONIX T3ORB")
