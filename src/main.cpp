@@ -67,6 +67,8 @@ int main(int argc, char **argv) {
     QCoreApplication::setOrganizationName(host::OrganizationName);
     QCoreApplication::setApplicationName(host::ApplicationName);
     QCoreApplication::setApplicationVersion(host::ProductVersion);
+    // Wayland desktops find the menu entry (and its icon) for the window by this name.
+    QGuiApplication::setDesktopFileName(host::ApplicationId);
 
     const host::CommandLine options = host::parseCommandLine(argumentList(argc, argv));
     if (options.exitNow) {
