@@ -7,6 +7,7 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
+#include "keys/ui/ButtonScreen.h"
 #include "settings/ui/SettingsTabs.h"
 #include "widgets/Theme.h"
 
@@ -36,17 +37,21 @@ RootView::RootView(AppSessionHost &sessions, Features features, QWidget *parent)
     build(sessions.session());
 }
 
-RootView::~RootView() { tearDown(); }
+RootView::~RootView() {
+    tearDown();
+}
 
-DeviceContext *RootView::context() const { return m_session ? &m_session->context() : nullptr; }
+DeviceContext *RootView::context() const {
+    return m_session ? &m_session->context() : nullptr;
+}
 
 void RootView::build(AppSession &session) {
     tearDown();
     m_session = &session;
     // One set of features for the screens and the context under them (tests switch parts on).
     session.context().features = m_features;
-    m_model = std::make_unique<RootScreenModel>(session.context(), session.navigation(),
-                                                m_features);
+    m_model =
+        std::make_unique<RootScreenModel>(session.context(), session.navigation(), m_features);
     connect(m_model.get(), &RootScreenModel::changed, this, &RootView::followPage);
     connect(m_model.get(), &RootScreenModel::restartRequested, &session,
             &AppSession::requestRestart);
@@ -117,6 +122,7 @@ QWidget *RootView::makeDeviceScreens() {
                                  .arg(theme::Panel.name(), theme::PanelBorder.name()));
 
     m_tabs = new ui::SettingsTabs(context, m_features, screens);
+    m_tabs->setPage(QStringLiteral("mousekey"), new ui::ButtonScreen(context));
     auto *mainArea = new QVBoxLayout;
     mainArea->setContentsMargins(MainAreaPadding, MainAreaPadding, MainAreaPadding,
                                  MainAreaPadding);

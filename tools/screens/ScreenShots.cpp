@@ -9,6 +9,8 @@
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
+#include "keys/ButtonScreenModel.h"
+#include "keys/ui/ButtonScreen.h"
 #include "settings/ui/SettingsTabs.h"
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
@@ -70,9 +72,7 @@ struct Program {
     }
 
     bool openMouse() {
-        if (!waitFor([&] {
-                return root->homeScreen() && !root->homeScreen()->cards().isEmpty();
-            }))
+        if (!waitFor([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); }))
             return false;
         root->homeScreen()->cards().first()->click();
         return waitFor([&] {
@@ -98,8 +98,8 @@ struct Shots {
     int written = 0;
 
     void save(const QImage &picture, const QString &scene) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
         if (picture.save(path))
             ++written;
         else
@@ -124,6 +124,37 @@ QImage withDialog(QWidget &window, QWidget &dialog) {
     return picture;
 }
 
+// The button screen: a button selected with its menu open, then every tab of the panel, the
+// key-combination editor on a button that holds a combination.
+void renderButtonScreen(ui::ButtonScreen &screen, QWidget &window, Shots &shots) {
+    using Tab = ButtonScreenModel::Tab;
+    ButtonScreenModel &model = screen.model();
+    model.select(4);
+    model.hover(4);
+    shots.save(window, QStringLiteral("buttons-menu"));
+    model.unhover(4);
+    model.clickEntry(keys::FunctionTab::SystemKeys, {1, 0}); // forward plays/pauses
+    model.select(2);
+    for (const Tab tab : ButtonScreenModel::tabs()) {
+        if (tab == Tab::Combination) {
+            model.toggleModifier(ButtonScreenModel::Modifier::Ctrl);
+            model.toggleModifier(ButtonScreenModel::Modifier::Shift);
+            model.captureKey(QStringLiteral("KeyS"));
+        }
+        model.setTab(tab);
+        shots.save(window, QStringLiteral("buttons-tab-") + ButtonScreenModel::tabTitleKey(tab));
+    }
+    model.setTab(Tab::KeyboardKeys);
+    model.typeSearch(QStringLiteral("num"));
+    QDeadlineTimer deadline(ButtonScreenModel::SearchDelayMs + 100);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    shots.save(window, QStringLiteral("buttons-search"));
+    model.typeSearch({});
+    model.setTab(Tab::SystemKeys);
+    model.select(-1);
+}
+
 } // namespace
 
 int renderScreens(const QString &folder, const QString &language, int scale) {
@@ -131,8 +162,7 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
     {
         Program program(language, Features::fromBuild());
         if (!waitFor([&] {
-                return program.root->homeScreen() &&
-                       !program.root->homeScreen()->cards().isEmpty();
+                return program.root->homeScreen() && !program.root->homeScreen()->cards().isEmpty();
             })) {
             std::fputs("the home screen showed no card\n", stderr);
             return -1;
@@ -155,6 +185,10 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
             tabs.chooseTab(tab);
             shots.save(program.window, QStringLiteral("tab-") + tab);
         }
+
+        tabs.chooseTab(QStringLiteral("mousekey"));
+        if (auto *buttons = qobject_cast<ui::ButtonScreen *>(tabs.page(QStringLiteral("mousekey"))))
+            renderButtonScreen(*buttons, program.window, shots);
 
         tabs.chooseTab(QStringLiteral("mousedpi"));
         DeviceContext &context = program.sessions->session().context();
