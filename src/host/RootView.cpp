@@ -37,21 +37,17 @@ RootView::RootView(AppSessionHost &sessions, Features features, QWidget *parent)
     build(sessions.session());
 }
 
-RootView::~RootView() {
-    tearDown();
-}
+RootView::~RootView() { tearDown(); }
 
-DeviceContext *RootView::context() const {
-    return m_session ? &m_session->context() : nullptr;
-}
+DeviceContext *RootView::context() const { return m_session ? &m_session->context() : nullptr; }
 
 void RootView::build(AppSession &session) {
     tearDown();
     m_session = &session;
     // One set of features for the screens and the context under them (tests switch parts on).
     session.context().features = m_features;
-    m_model =
-        std::make_unique<RootScreenModel>(session.context(), session.navigation(), m_features);
+    m_model = std::make_unique<RootScreenModel>(session.context(), session.navigation(),
+                                                m_features);
     connect(m_model.get(), &RootScreenModel::changed, this, &RootView::followPage);
     connect(m_model.get(), &RootScreenModel::restartRequested, &session,
             &AppSession::requestRestart);

@@ -72,7 +72,9 @@ struct Program {
     }
 
     bool openMouse() {
-        if (!waitFor([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); }))
+        if (!waitFor([&] {
+                return root->homeScreen() && !root->homeScreen()->cards().isEmpty();
+            }))
             return false;
         root->homeScreen()->cards().first()->click();
         return waitFor([&] {
@@ -98,8 +100,8 @@ struct Shots {
     int written = 0;
 
     void save(const QImage &picture, const QString &scene) {
-        const QString path =
-            QDir(folder).filePath(QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("%1-%2@%3x.png").arg(scene, language).arg(scale));
         if (picture.save(path))
             ++written;
         else
@@ -162,7 +164,8 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
     {
         Program program(language, Features::fromBuild());
         if (!waitFor([&] {
-                return program.root->homeScreen() && !program.root->homeScreen()->cards().isEmpty();
+                return program.root->homeScreen() &&
+                       !program.root->homeScreen()->cards().isEmpty();
             })) {
             std::fputs("the home screen showed no card\n", stderr);
             return -1;
