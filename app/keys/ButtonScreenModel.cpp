@@ -487,8 +487,11 @@ QCoro::Task<void> ButtonScreenModel::saveCombinationTask() {
     const std::weak_ptr<bool> alive = m_alive;
     m_saving = true;
     emit changed();
-    const bool written = co_await apply(
-        selected(), Assignment{combinationPreview(), assignment::keyboard, mask, *usage, 0});
+    // Named before the wait: temporaries inside a co_await expression are not safe with every
+    // compiler.
+    Assignment combination{combinationPreview(), assignment::keyboard, mask, *usage, 0};
+    QCoro::Task<bool> write = apply(selected(), std::move(combination));
+    const bool written = co_await std::move(write);
     if (alive.expired())
         co_return;
     m_saving = false;
