@@ -142,11 +142,13 @@ CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
                                  " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
                                  "QLineEdit:focus { border-color: %3; }"
                                  "QLineEdit:disabled, QPushButton:disabled { color: %4; }"
-                                 "QPushButton[accent=\"true\"] { border-radius: 8px;"
-                                 " font-size: 14px; }"
+                                 "QPushButton[accent=\"true\"] { background-color: %6;"
+                                 " border: none; border-radius: 8px; font-size: 14px; }"
+                                 "QPushButton[accent=\"true\"]:hover { background-color: %7; }"
                                  "QPushButton[accent=\"true\"]:disabled { background-color: %5; }")
                       .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name(),
-                           theme::TrackInactive.name(), theme::Raised.name()));
+                           theme::TrackInactive.name(), theme::Raised.name(), theme::Accent.name(),
+                           theme::AccentActive.name()));
     retranslate();
 }
 
