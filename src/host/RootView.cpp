@@ -7,6 +7,7 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
+#include "keys/ui/ButtonScreen.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "settings/ui/SettingsTabs.h"
 #include "widgets/Theme.h"
@@ -114,6 +115,7 @@ QWidget *RootView::makeDeviceScreens() {
     m_profiles = new ui::ProfilePanel(context, screens);
 
     m_tabs = new ui::SettingsTabs(context, m_features, screens);
+    m_tabs->setPage(QStringLiteral("mousekey"), new ui::ButtonScreen(context));
     auto *mainArea = new QVBoxLayout;
     mainArea->setContentsMargins(MainAreaPadding, MainAreaPadding, MainAreaPadding,
                                  MainAreaPadding);

@@ -2,6 +2,7 @@
 
 #include "context/ContextFixture.h"
 
+#include "keys/ui/ButtonScreen.h"
 #include "settings/ui/SettingsTabs.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ struct SettingsFixture : ContextFixture {
         features.lightMode = features.sleep = features.wakeUp = features.moveLight = true;
         features.dpiCount = true;
         tabs = std::make_unique<ui::SettingsTabs>(context(), features);
+        // As the root view does; the search delay runs on the simulated clock.
+        tabs->setPage(QStringLiteral("mousekey"), new ui::ButtonScreen(context(), time.clock));
         tabs->resize(1256, 740);
         tabs->show();
         QApplication::setActiveWindow(tabs.get());

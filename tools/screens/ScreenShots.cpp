@@ -9,6 +9,8 @@
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
+#include "keys/ButtonScreenModel.h"
+#include "keys/ui/ButtonScreen.h"
 #include "profiles/ProfilePanelModel.h"
 #include "profiles/ui/ProfileNameDialog.h"
 #include "profiles/ui/ProfilePanel.h"
@@ -190,6 +192,37 @@ void renderProfileScenes(Program &program, Shots &shots) {
     waitFor([&] { return !model.busy(); });
 }
 
+// The button screen: a button selected with its menu open, then every tab of the panel, the
+// key-combination editor on a button that holds a combination.
+void renderButtonScreen(ui::ButtonScreen &screen, QWidget &window, Shots &shots) {
+    using Tab = ButtonScreenModel::Tab;
+    ButtonScreenModel &model = screen.model();
+    model.select(4);
+    model.hover(4);
+    shots.save(window, QStringLiteral("buttons-menu"));
+    model.unhover(4);
+    model.clickEntry(keys::FunctionTab::SystemKeys, {1, 0}); // forward plays/pauses
+    model.select(2);
+    for (const Tab tab : ButtonScreenModel::tabs()) {
+        if (tab == Tab::Combination) {
+            model.toggleModifier(ButtonScreenModel::Modifier::Ctrl);
+            model.toggleModifier(ButtonScreenModel::Modifier::Shift);
+            model.captureKey(QStringLiteral("KeyS"));
+        }
+        model.setTab(tab);
+        shots.save(window, QStringLiteral("buttons-tab-") + ButtonScreenModel::tabTitleKey(tab));
+    }
+    model.setTab(Tab::KeyboardKeys);
+    model.typeSearch(QStringLiteral("num"));
+    QDeadlineTimer deadline(ButtonScreenModel::SearchDelayMs + 100);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    shots.save(window, QStringLiteral("buttons-search"));
+    model.typeSearch({});
+    model.setTab(Tab::SystemKeys);
+    model.select(-1);
+}
+
 } // namespace
 
 int renderScreens(const QString &folder, const QString &language, int scale) {
@@ -220,6 +253,10 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
             tabs.chooseTab(tab);
             shots.save(program.window, QStringLiteral("tab-") + tab);
         }
+
+        tabs.chooseTab(QStringLiteral("mousekey"));
+        if (auto *buttons = qobject_cast<ui::ButtonScreen *>(tabs.page(QStringLiteral("mousekey"))))
+            renderButtonScreen(*buttons, program.window, shots);
 
         tabs.chooseTab(QStringLiteral("mousedpi"));
         DeviceContext &context = program.sessions->session().context();

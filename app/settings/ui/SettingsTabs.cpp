@@ -82,7 +82,8 @@ SettingsTabs::SettingsTabs(DeviceContext &context, Features features, QWidget *p
     m_dpi = new DpiScreen(context, features, m_pages);
     m_performance = new PerformanceScreen(context, features, m_pages);
     auto *system = new PlaceholderPage(m_pages);
-    m_placeholders = {buttons, system};
+    m_placeholders = {{QStringLiteral("mousekey"), buttons},
+                      {QStringLiteral("mousesetting"), system}};
     for (QWidget *page : {static_cast<QWidget *>(buttons), static_cast<QWidget *>(m_dpi),
                           static_cast<QWidget *>(m_performance), static_cast<QWidget *>(system)})
         m_pages->addWidget(page);
@@ -101,8 +102,29 @@ void SettingsTabs::retranslate() {
         m_tabs[i]->setText(title);
         m_tabs[i]->setAccessibleName(title);
     }
-    m_placeholders[0]->setTitle(m_tabs[0]->text());
-    m_placeholders[1]->setTitle(m_tabs[3]->text());
+    for (auto placeholder = m_placeholders.cbegin(); placeholder != m_placeholders.cend();
+         ++placeholder)
+        placeholder.value()->setTitle(m_tabs[tabKeys().indexOf(placeholder.key())]->text());
+}
+
+void SettingsTabs::setPage(const QString &key, QWidget *page) {
+    const int index = int(tabKeys().indexOf(key));
+    if (index < 0) {
+        delete page;
+        return;
+    }
+    const bool shown = m_pages->currentIndex() == index;
+    QWidget *old = m_pages->widget(index);
+    m_pages->insertWidget(index, page);
+    m_pages->removeWidget(old);
+    m_placeholders.remove(key);
+    if (old == m_dpi)
+        m_dpi = nullptr;
+    if (old == m_performance)
+        m_performance = nullptr;
+    delete old;
+    if (shown)
+        m_pages->setCurrentIndex(index);
 }
 
 void SettingsTabs::showPage(int index) {

@@ -2,6 +2,7 @@
 
 #include "Features.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     // The tab keys, in order.
     static const QStringList &tabKeys();
 
+    // Puts `page` in the place of the tab's screen, which is deleted; screens of other folders
+    // come in this way. An unknown key is ignored (and `page` deleted).
+    void setPage(const QString &key, QWidget *page);
+
     // Shows the tab's screen and makes it the context's current tab; an unknown key is ignored.
     void chooseTab(const QString &key);
     QString shownTab() const;
@@ -51,7 +56,7 @@ private:
     QStackedWidget *m_pages;
     DpiScreen *m_dpi;
     PerformanceScreen *m_performance;
-    QList<PlaceholderPage *> m_placeholders;
+    QHash<QString, PlaceholderPage *> m_placeholders;
     DeviceStatusStrip *m_strip;
 };
 

@@ -1,0 +1,201 @@
+#include "CombinationEditor.h"
+
+#include "ButtonColours.h"
+
+#include "keys/ui/QKeyEventCode.h"
+#include "widgets/Theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr int FieldHeight = 40;
+
+const QList<ButtonScreenModel::Modifier> &modifierOrder() {
+    static const QList<ButtonScreenModel::Modifier> order{
+        ButtonScreenModel::Modifier::Ctrl, ButtonScreenModel::Modifier::Shift,
+        ButtonScreenModel::Modifier::Alt, ButtonScreenModel::Modifier::Win};
+    return order;
+}
+
+bool isOn(const ButtonScreenModel::Combination &c, ButtonScreenModel::Modifier modifier) {
+    switch (modifier) {
+    case ButtonScreenModel::Modifier::Ctrl:
+        return c.ctrl;
+    case ButtonScreenModel::Modifier::Shift:
+        return c.shift;
+    case ButtonScreenModel::Modifier::Alt:
+        return c.alt;
+    case ButtonScreenModel::Modifier::Win:
+        return c.win;
+    }
+    return false;
+}
+
+QLabel *caption(QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme::TextSoft.name()));
+    return label;
+}
+} // namespace
+
+KeyCaptureField::KeyCaptureField(QWidget *parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void KeyCaptureField::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_composing)
+        return;
+    const keys::KeyEventCode code = keys::keyEventCode(*event);
+    if (!code.code.isEmpty())
+        emit keyPressed(code.code);
+}
+
+void KeyCaptureField::inputMethodEvent(QInputMethodEvent *event) {
+    // A composition runs while the input method shows unfinished text.
+    m_composing = !event->preeditString().isEmpty();
+    event->accept();
+}
+
+CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_tip(new QLabel(this)), m_keyCaption(caption(this)),
+      m_previewCaption(caption(this)), m_key(new KeyCaptureField(this)),
+      m_preview(new QLineEdit(this)), m_clear(new QToolButton(m_preview)),
+      m_save(new QPushButton(this)) {
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_tip->setWordWrap(true);
+    m_tip->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    column->addWidget(m_tip);
+
+    auto *flags = new QGridLayout;
+    flags->setSpacing(8);
+    for (int i = 0; i < modifierOrder().size(); ++i) {
+        const Modifier modifier = modifierOrder()[i];
+        auto *button = new QPushButton(this);
+        button->setFixedHeight(FieldHeight);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, &m_model,
+                [this, modifier] { m_model.toggleModifier(modifier); });
+        flags->addWidget(button, i / 2, i % 2);
+        m_modifiers.append(button);
+    }
+    column->addLayout(flags);
+
+    column->addSpacing(4);
+    column->addWidget(m_keyCaption);
+    m_key->setFixedHeight(FieldHeight);
+    m_key->setAlignment(Qt::AlignCenter);
+    connect(m_key, &KeyCaptureField::keyPressed, &m_model,
+            [this](const QString &code) { m_model.captureKey(code); });
+    column->addWidget(m_key);
+
+    column->addSpacing(4);
+    column->addWidget(m_previewCaption);
+    m_preview->setReadOnly(true);
+    m_preview->setFixedHeight(FieldHeight);
+    m_preview->setFocusPolicy(Qt::NoFocus);
+    m_preview->setTextMargins(0, 0, 32, 0);
+    m_clear->setText(QStringLiteral("✕"));
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setFixedSize(28, 28);
+    m_clear->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 14px;"
+                       " background: transparent; color: %1; }"
+                       "QToolButton:hover, QToolButton:focus { background-color:"
+                       " %2; color: %3; }")
+            .arg(theme::TextMuted.name(), theme::RaisedHover.name(), theme::Text.name()));
+    connect(m_clear, &QToolButton::clicked, &m_model, &ButtonScreenModel::clearCombination);
+    auto *previewRow = new QHBoxLayout(m_preview);
+    previewRow->setContentsMargins(0, 0, 6, 0);
+    previewRow->addStretch(1);
+    previewRow->addWidget(m_clear);
+    column->addWidget(m_preview);
+
+    column->addSpacing(8);
+    m_save->setProperty("accent", true);
+    m_save->setFixedHeight(FieldHeight);
+    m_save->setCursor(Qt::PointingHandCursor);
+    connect(m_save, &QPushButton::clicked, &m_model, &ButtonScreenModel::saveCombination);
+    column->addWidget(m_save);
+    column->addStretch(1);
+
+    setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2;"
+                                 " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
+                                 "QLineEdit:focus { border-color: %3; }"
+                                 "QLineEdit:disabled, QPushButton:disabled { color: %4; }"
+                                 "QPushButton[accent=\"true\"] { background-color: %6;"
+                                 " border: none; border-radius: 8px; font-size: 14px; }"
+                                 "QPushButton[accent=\"true\"]:hover { background-color: %7; }"
+                                 "QPushButton[accent=\"true\"]:disabled { background-color: %5; }")
+                      .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name(),
+                           theme::TrackInactive.name(), theme::Raised.name(), theme::Accent.name(),
+                           theme::AccentActive.name()));
+    retranslate();
+}
+
+QPushButton *CombinationEditor::modifierButton(Modifier modifier) const {
+    return m_modifiers.value(modifierOrder().indexOf(modifier));
+}
+
+void CombinationEditor::retranslate() {
+    m_tip->setText(m_model.text(ButtonScreenModel::tabTipKey(ButtonScreenModel::Tab::Combination)));
+    m_keyCaption->setText(m_model.text(QStringLiteral("primarykey")));
+    m_key->setAccessibleName(m_keyCaption->text());
+    m_previewCaption->setText(m_model.text(QStringLiteral("combinationKey")));
+    m_preview->setAccessibleName(m_previewCaption->text());
+    m_clear->setAccessibleName(m_model.text(QStringLiteral("reset")));
+    m_save->setText(m_model.text(QStringLiteral("save")));
+    m_save->setAccessibleName(m_save->text());
+    refresh();
+}
+
+void CombinationEditor::refresh() {
+    const bool enabled = m_model.combinationEnabled();
+    const ButtonScreenModel::Combination &combination = m_model.combination();
+    for (int i = 0; i < m_modifiers.size(); ++i) {
+        const Modifier modifier = modifierOrder()[i];
+        QPushButton *button = m_modifiers[i];
+        const bool on = isOn(combination, modifier);
+        button->setText(m_model.modifierLabel(modifier));
+        button->setAccessibleName(button->text());
+        button->setCheckable(true);
+        button->setChecked(on);
+        button->setEnabled(enabled);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                           " border-radius: 8px; font-size: 14px; }"
+                           "QPushButton:focus { border-color: %4; }"
+                           "QPushButton:disabled { color: %5; }")
+                .arg(on ? buttoncolours::FlagOn.name() : buttoncolours::FlagOff.name(),
+                     on ? theme::Text.name() : buttoncolours::FlagOffText.name(),
+                     on ? buttoncolours::FlagOn.name() : buttoncolours::FlagOff.name(),
+                     theme::FocusRing.name(), theme::TrackInactive.name()));
+    }
+    m_key->setText(combination.key);
+    m_key->setEnabled(enabled);
+    m_preview->setText(m_model.combinationPreview());
+    m_preview->setEnabled(enabled);
+    m_clear->setEnabled(enabled);
+    m_save->setEnabled(enabled && m_model.canSaveCombination());
+}
+
+} // namespace t3orb::ui

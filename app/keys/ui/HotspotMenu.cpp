@@ -1,0 +1,66 @@
+#include "HotspotMenu.h"
+
+#include "widgets/Theme.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace t3orb::ui {
+
+HotspotMenu::HotspotMenu(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_column->setContentsMargins(4, 4, 4, 4);
+    m_column->setSpacing(2);
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
+                       " padding: 0 14px; min-height: 32px; font-size: 13px; text-align: left; }"
+                       "QPushButton:hover, QPushButton:focus { background-color: %1; }")
+            .arg(theme::RaisedHover.name()));
+}
+
+void HotspotMenu::setActions(const QList<Action> &actions, const QStringList &texts) {
+    if (actions != m_actions) {
+        qDeleteAll(m_buttons);
+        m_buttons.clear();
+        m_actions = actions;
+        for (const Action action : actions) {
+            auto *button = new QPushButton(this);
+            button->setCursor(Qt::PointingHandCursor);
+            connect(button, &QPushButton::clicked, this, [this, action] { emit chosen(action); });
+            m_column->addWidget(button);
+            m_buttons.append(button);
+        }
+    }
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setText(texts.value(i));
+        m_buttons[i]->setAccessibleName(texts.value(i));
+    }
+    adjustSize();
+}
+
+QPushButton *HotspotMenu::button(Action action) const {
+    const qsizetype at = m_actions.indexOf(action);
+    return at < 0 ? nullptr : m_buttons[at];
+}
+
+void HotspotMenu::enterEvent(QEnterEvent *event) {
+    emit entered();
+    QFrame::enterEvent(event);
+}
+
+void HotspotMenu::leaveEvent(QEvent *event) {
+    emit left();
+    QFrame::leaveEvent(event);
+}
+
+void HotspotMenu::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::Track, 1));
+    painter.setBrush(theme::Raised);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::ControlRadius,
+                            theme::ControlRadius);
+}
+
+} // namespace t3orb::ui
