@@ -2,6 +2,7 @@
 
 #include "CliOutput.h"
 
+#include "Features.h"
 #include "context/AppSession.h"
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
@@ -9,6 +10,8 @@
 #include "hid/HidSession.h"
 #include "hid/HidTypes.h"
 #include "i18n/Translator.h"
+#include "keys/ButtonScreenModel.h"
+#include "keys/FunctionCatalogue.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfilePanelModel.h"
 #include "profiles/ProfileStore.h"
@@ -16,11 +19,16 @@
 #include "protocol/MouseKey.h"
 #include "protocol/MouseProtocol.h"
 #include "settings/DpiScreenModel.h"
+#include "settings/PerformanceScreenModel.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSysInfo>
+
+#include <QCoroTimer>
+
+#include <chrono>
 
 #include <functional>
 #include <optional>
@@ -274,6 +282,171 @@ QCoro::Task<int> profileCommand(CliCommandContext &c) {
     co_return Success;
 }
 
+// --- set (the performance screen's settings) ---
+std::optional<bool> parseSwitch(const QString &text) {
+    if (text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+QCoro::Task<int> setPerformance(CliCommandContext &c) {
+    const Command &command = commands()[4];
+    DeviceContext &context = c.session.context();
+    if (!context.mouseConfigInfo())
+        co_return c.out.fail(DeviceFailure,
+                             QStringLiteral("the mouse did not report its settings"));
+    PerformanceScreenModel performance(context, Features::fromBuild());
+    performance.show(*context.mouseConfigInfo());
+    const QStringList &w = c.words;
+    if (w.size() != 3)
+        co_return usageError(c, command);
+    const QString setting = w[1];
+    const QString value = w[2];
+    const auto number = parseNumber(value);
+    const auto on = parseSwitch(value);
+    if (setting == QLatin1String("rate")) {
+        const qsizetype index = performance.reportRateChoices().indexOf(value);
+        if (!performance.reportRateChoosable())
+            co_return c.out.fail(
+                BadUsage, QStringLiteral("over the cable the polling rate is always 1000 Hz"));
+        if (index < 0)
+            co_return c.out.fail(BadUsage, QStringLiteral("the polling rate is one of %1 Hz")
+                                               .arg(performance.reportRateChoices().join(u'/')));
+        performance.chooseReportRate(int(index));
+    } else if (setting == QLatin1String("debounce") && number) {
+        if (*number < 0 || *number > PerformanceScreenModel::MaxDebounceMs)
+            co_return c.out.fail(BadUsage, QStringLiteral("debounce is 0 to %1 ms")
+                                               .arg(PerformanceScreenModel::MaxDebounceMs));
+        performance.setDebounce(*number);
+    } else if (setting == QLatin1String("lift-off") && number) {
+        if (*number != 1 && *number != 2)
+            co_return c.out.fail(BadUsage, QStringLiteral("the lift-off distance is 1 or 2 mm"));
+        performance.chooseLiftOff(*number);
+    } else if (setting == QLatin1String("scroll") &&
+               (value == QLatin1String("normal") || value == QLatin1String("reversed"))) {
+        performance.chooseScrollDirection(value == QLatin1String("reversed") ? 1 : 0);
+    } else if (on && (setting == QLatin1String("angle-snapping") ||
+                      setting == QLatin1String("ripple-control") ||
+                      setting == QLatin1String("motion-sync"))) {
+        const int bit =
+            setting == QLatin1String("angle-snapping")   ? PerformanceScreenModel::AngleSnapping
+            : setting == QLatin1String("ripple-control") ? PerformanceScreenModel::RippleControl
+                                                         : PerformanceScreenModel::MotionSync;
+        if (performance.sensorOn(bit) != *on)
+            performance.toggleSensor(bit);
+    } else {
+        co_return usageError(c, command);
+    }
+    c.out.line(QStringLiteral("%1: %2").arg(setting, value));
+    c.out.result()[setting.toStdString()] = value.toStdString();
+    co_return Success;
+}
+
+// --- button ---
+// "a" → "KeyA", "1" → "Digit1", "f5" → "F5": the key-event names the combination editor takes.
+QString keyEventCode(const QString &token) {
+    if (token.size() == 1 && token[0].isLetter())
+        return QStringLiteral("Key") + token.toUpper();
+    if (token.size() == 1 && token[0].isDigit())
+        return QStringLiteral("Digit") + token;
+    return token.left(1).toUpper() + token.mid(1);
+}
+
+QCoro::Task<int> buttonCommand(CliCommandContext &c) {
+    const Command &command = commands()[5];
+    DeviceContext &context = c.session.context();
+    ButtonScreenModel buttons(context);
+    const QStringList &w = c.words;
+    const auto number = parseNumber(w.value(1));
+    if (w.size() < 3 || !number || *number < 1 || *number > context.mouseKeys().size())
+        co_return usageError(c, command);
+    const int index = *number - 1;
+    std::optional<ButtonScreenModel::Notice> refusal;
+    QObject::connect(&buttons, &ButtonScreenModel::notice, &buttons,
+                     [&](const ButtonScreenModel::Notice &notice) {
+                         if (notice.kind == ButtonScreenModel::Notice::Kind::Warning ||
+                             notice.kind == ButtonScreenModel::Notice::Kind::Error)
+                             refusal = notice;
+                     });
+    const QString action = w[2];
+    if (action == QLatin1String("default") && w.size() == 3) {
+        if (!buttons.menuActions(index).contains(ButtonScreenModel::MenuAction::RestoreDefault))
+            co_return c.out.fail(BadUsage,
+                                 QStringLiteral("button %1 is at its default").arg(*number));
+        co_await context.resetSingleKey(context.connectedMouse(), index);
+    } else if (action == QLatin1String("disable") && w.size() == 3) {
+        if (!buttons.menuActions(index).contains(ButtonScreenModel::MenuAction::Disable))
+            co_return c.out.fail(BadUsage, context.t(QStringLiteral("leftBtnNoChange")));
+        buttons.chooseMenuAction(index, ButtonScreenModel::MenuAction::Disable);
+    } else if (action == QLatin1String("key") && w.size() >= 4) {
+        // The catalogue entry by the name the window shows (any case), or its untranslated name.
+        const QString wanted = w.mid(3).join(u' ').toLower();
+        std::optional<std::pair<keys::FunctionTab, ButtonScreenModel::EntryPosition>> found;
+        for (const keys::FunctionTab tab :
+             {keys::FunctionTab::SystemKeys, keys::FunctionTab::KeyboardKeys,
+              keys::FunctionTab::Commands}) {
+            const keys::FunctionGroupList &groups = buttons.groups(tab);
+            for (qsizetype g = 0; g < groups.size() && !found; ++g) {
+                for (qsizetype e = 0; e < groups[g].keycodes.size() && !found; ++e) {
+                    const keys::FunctionEntry &entry = groups[g].keycodes[e];
+                    if (context.t(entry.name).toLower() == wanted || entry.name.toLower() == wanted)
+                        found = std::make_pair(tab, ButtonScreenModel::EntryPosition{g, e});
+                }
+            }
+        }
+        if (!found)
+            co_return c.out.fail(
+                BadUsage, QStringLiteral("no function is called \"%1\"").arg(w.mid(3).join(u' ')));
+        buttons.select(index);
+        buttons.clickEntry(found->first, found->second);
+    } else if (action == QLatin1String("combo") && w.size() == 4) {
+        buttons.select(index);
+        const QStringList parts = w[3].toLower().split(u'+', Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            co_return usageError(c, command);
+        for (const QString &modifier : parts.mid(0, parts.size() - 1)) {
+            if (modifier == QLatin1String("ctrl"))
+                buttons.toggleModifier(ButtonScreenModel::Modifier::Ctrl);
+            else if (modifier == QLatin1String("shift"))
+                buttons.toggleModifier(ButtonScreenModel::Modifier::Shift);
+            else if (modifier == QLatin1String("alt"))
+                buttons.toggleModifier(ButtonScreenModel::Modifier::Alt);
+            else if (modifier == QLatin1String("win") || modifier == QLatin1String("cmd"))
+                buttons.toggleModifier(ButtonScreenModel::Modifier::Win);
+            else
+                co_return c.out.fail(BadUsage, QStringLiteral("unknown modifier %1").arg(modifier));
+        }
+        if (!buttons.captureKey(keyEventCode(parts.last())))
+            co_return c.out.fail(
+                BadUsage,
+                QStringLiteral("%1 cannot be the key of a combination").arg(parts.last()));
+        if (!buttons.canSaveCombination())
+            co_return c.out.fail(BadUsage, context.t(QStringLiteral("leftBtnNoChange")));
+        buttons.saveCombination();
+        while (buttons.savingCombination())
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    } else {
+        co_return usageError(c, command);
+    }
+    if (refusal)
+        co_return c.out.fail(BadUsage, refusal->text);
+    const QString label = buttons.buttonLabel(index);
+    c.out.line(QStringLiteral("button %1: %2").arg(*number).arg(label));
+    c.out.result()["button"] = *number;
+    c.out.result()["label"] = label.toStdString();
+    co_return Success;
+}
+
+// --- reset-buttons ---
+QCoro::Task<int> resetButtons(CliCommandContext &c) {
+    DeviceContext &context = c.session.context();
+    co_await context.resetAllMouseKeys(context.connectedMouse());
+    c.out.line(QStringLiteral("every button is back at its default"));
+    co_return Success;
+}
+
 // --- report ---
 QCoro::Task<int> report(CliCommandContext &c) {
     json result;
@@ -347,6 +520,15 @@ const QList<Command> &commands() {
          "import FILE",
          "the mouse's profiles (N counts from 1; profile 1 is the onboard profile)", true,
          profileCommand},
+        {"set",
+         "set rate 125|250|500|1000 | debounce MS | lift-off 1|2 | scroll normal|reversed | "
+         "angle-snapping|ripple-control|motion-sync on|off",
+         "change a performance setting", true, setPerformance},
+        {"button", "button N key NAME | combo ctrl+shift+a | disable | default",
+         "assign button N (from 1): a function by the name the window shows, a key combination, "
+         "nothing, or its default; the left button keeps its click",
+         true, buttonCommand},
+        {"reset-buttons", "reset-buttons", "every button back to its default", true, resetButtons},
         {"report", "report", "a diagnostic report for bug reports (nothing personal)", false,
          report},
     };

@@ -148,6 +148,8 @@ private:
 // Lets every write that was started but not awaited reach the mouse before the program ends.
 void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
     QDeadlineTimer deadline(10000);
+    // Some operations send in steps (read, then write): the queues must stay quiet for a while.
+    QDeadlineTimer quiet(100);
     auto busy = [&] {
         for (const HidCacheEntry &entry : devices) {
             const auto queue = session.hid().commandQueue(entry.address);
@@ -156,8 +158,11 @@ void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
         }
         return false;
     };
-    while (busy() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!quiet.hasExpired() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (busy())
+            quiet.setRemainingTime(100);
+    }
 }
 
 void printFrames(const sim::VirtualMouse &mouse, QTextStream &err) {

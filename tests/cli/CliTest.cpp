@@ -99,6 +99,59 @@ TEST(Cli, ProfilesFollowTheWindowsNameRulesAndSwitchTheMouse) {
     EXPECT_EQ(listed["profiles"][2]["name"], "Work(1)");
 }
 
+TEST(Cli, ButtonsAndPerformanceSettingsGoThroughTheWindowsRules) {
+    Cli cli;
+    const struct {
+        QStringList arguments;
+        int code;
+        QByteArray button5; // type, code1, code2, code3 of the forward button afterwards
+    } cases[] = {
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("combo"),
+          QStringLiteral("ctrl+shift+a")},
+         0,
+         QByteArray::fromHex("10030400")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("disable")},
+         0,
+         QByteArray::fromHex("20000000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("key"),
+          QStringLiteral("middle"), QStringLiteral("button")},
+         0,
+         QByteArray::fromHex("20040000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("default")},
+         0,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("disable")},
+         2,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("key"),
+          QStringLiteral("Back")},
+         2,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("key"),
+          QStringLiteral("nothing-like-this")},
+         2,
+         QByteArray::fromHex("20100000")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(cli.run(c.arguments), c.code) << cli.err.toStdString();
+        EXPECT_EQ(cli.mouse()->state().buttons.mid(16, 4).toHex(), c.button5.toHex());
+    }
+    EXPECT_EQ(cli.mouse()->state().buttons.mid(0, 4), QByteArray::fromHex("20010000"));
+
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("debounce"), QStringLiteral("12")}),
+              0);
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("debounce"), QStringLiteral("21")}),
+              2);
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("rate"), QStringLiteral("500")}), 2)
+        << "over the cable the rate stays at 1000 Hz";
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("motion-sync"), QStringLiteral("on")}),
+              0);
+    const json config = cli.runJson({QStringLiteral("show")})["config"];
+    EXPECT_EQ(config["debounceMs"], 12);
+    EXPECT_EQ(config["motionSync"], true);
+}
+
 TEST(Cli, BadUsageAndAMissingMouseHaveTheirOwnExitCodes) {
     Cli cli;
     const struct {
