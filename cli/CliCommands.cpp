@@ -12,6 +12,7 @@
 #include "i18n/Translator.h"
 #include "keys/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
+#include "macros/MacroStore.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfilePanelModel.h"
 #include "profiles/ProfileStore.h"
@@ -121,6 +122,16 @@ json profilesJson(ProfilePanelModel &panel) {
     return list;
 }
 
+json macrosJson(const MacroList &macros) {
+    json list = json::array();
+    for (qsizetype i = 0; i < macros.size(); ++i)
+        list.push_back({{"index", i + 1},
+                        {"name", macros[i].name.toStdString()},
+                        {"actions", macros[i].actions.size()},
+                        {"rapidFire", macros[i].isFireKey.value_or(false)}});
+    return list;
+}
+
 QCoro::Task<int> showMouse(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ProfilePanelModel panel(context);
@@ -161,6 +172,7 @@ QCoro::Task<int> showMouse(CliCommandContext &c) {
     }
     result["buttons"] = buttons;
     result["profiles"] = profilesJson(panel);
+    result["macros"] = macrosJson(context.macro().macroList());
     for (const auto &row : panel.rows())
         c.out.line(QStringLiteral("Profile: %1%2")
                        .arg(row.name, row.active ? QStringLiteral(" (active)") : QString()));
@@ -447,6 +459,37 @@ QCoro::Task<int> resetButtons(CliCommandContext &c) {
     co_return Success;
 }
 
+// --- macro ---
+QCoro::Task<int> macroCommand(CliCommandContext &c) {
+    const Command &command = commands()[7];
+    if (c.words.size() != 2 || c.words[1] != QLatin1String("list"))
+        co_return usageError(c, command);
+    const MacroList macros = c.session.context().macro().macroList();
+    for (qsizetype i = 0; i < macros.size(); ++i)
+        c.out.line(QStringLiteral("%1  %2  (%3 actions%4)")
+                       .arg(i + 1)
+                       .arg(macros[i].name)
+                       .arg(macros[i].actions.size())
+                       .arg(macros[i].isFireKey.value_or(false) ? QStringLiteral(", rapid fire")
+                                                                : QString()));
+    if (macros.isEmpty())
+        c.out.line(QStringLiteral("no macros"));
+    c.out.result()["macros"] = macrosJson(macros);
+    co_return Success;
+}
+
+// --- factory-reset ---
+QCoro::Task<int> factoryReset(CliCommandContext &c) {
+    if (c.words.size() != 2 || c.words[1] != QLatin1String("--yes"))
+        co_return c.out.fail(BadUsage,
+                             QStringLiteral("this puts the mouse back to its factory "
+                                            "settings: run `t3orb-cli factory-reset --yes`"));
+    DeviceContext &context = c.session.context();
+    co_await context.restoreFactorySettings(context.connectedMouse());
+    c.out.line(context.t(QStringLiteral("mouseReset")));
+    co_return Success;
+}
+
 // --- report ---
 QCoro::Task<int> report(CliCommandContext &c) {
     json result;
@@ -529,6 +572,10 @@ const QList<Command> &commands() {
          "nothing, or its default; the left button keeps its click",
          true, buttonCommand},
         {"reset-buttons", "reset-buttons", "every button back to its default", true, resetButtons},
+        {"macro", "macro list", "the mouse's macros", true, macroCommand},
+        {"factory-reset", "factory-reset --yes",
+         "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
+         factoryReset},
         {"report", "report", "a diagnostic report for bug reports (nothing personal)", false,
          report},
     };

@@ -150,6 +150,11 @@ TEST(Cli, ButtonsAndPerformanceSettingsGoThroughTheWindowsRules) {
     const json config = cli.runJson({QStringLiteral("show")})["config"];
     EXPECT_EQ(config["debounceMs"], 12);
     EXPECT_EQ(config["motionSync"], true);
+
+    EXPECT_EQ(cli.run({QStringLiteral("factory-reset")}), 2) << "not without --yes";
+    EXPECT_EQ(cli.run({QStringLiteral("factory-reset"), QStringLiteral("--yes")}), 0)
+        << cli.err.toStdString();
+    EXPECT_EQ(cli.runJson({QStringLiteral("show")})["config"]["debounceMs"], 8);
 }
 
 TEST(Cli, BadUsageAndAMissingMouseHaveTheirOwnExitCodes) {
