@@ -1,0 +1,32 @@
+#pragma once
+
+#include "BackgroundPainter.h"
+
+#include "home/StarrySky.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace t3orb::ui {
+
+// Draws the starry sky: each frame veils the last one a little, so moving stars leave short
+// trails, and the nebulae build up slowly behind them.
+class StarryPainter final : public BackgroundPainter {
+public:
+    using BackgroundPainter::BackgroundPainter;
+
+    void resize(QSize size, qreal pixelRatio, qint64 now) override;
+    void frame(qint64 now) override;
+    void pointerMoved(QPointF position, qint64 now) override;
+
+    const home::StarrySky *sky() const { return m_sky ? &*m_sky : nullptr; }
+
+private:
+    const QImage &starSprite(double hue);
+
+    std::optional<home::StarrySky> m_sky;
+    QList<QImage> m_sprites; // by hue, in steps of a few degrees
+};
+
+} // namespace t3orb::ui
