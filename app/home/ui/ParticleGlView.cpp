@@ -51,6 +51,10 @@ ParticleGlView::ParticleGlView(std::function<qint64()> clock, QWidget *parent)
       m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })) {}
 
 ParticleGlView::~ParticleGlView() {
+    // The base class destroys the context after this: it must not call back into a half-gone
+    // object.
+    if (QOpenGLContext *own = context())
+        disconnect(own, nullptr, this, nullptr);
     release();
 }
 
