@@ -9,9 +9,7 @@ namespace t3orb::ui {
 BackgroundCanvas::BackgroundCanvas(std::unique_ptr<BackgroundPainter> painter,
                                    std::function<qint64()> clock, QWidget *parent)
     : QWidget(parent), m_painter(std::move(painter)), m_clock(std::move(clock)),
-      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })) {}
 
 BackgroundCanvas::~BackgroundCanvas() = default;
 

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QWindow>
 
 namespace t3orb::ui {
@@ -16,7 +17,6 @@ namespace t3orb::ui {
 BackgroundView::BackgroundView(QWidget *parent)
     : QWidget(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("homeBackground"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 BackgroundView::~BackgroundView() {
@@ -176,14 +176,27 @@ bool BackgroundView::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (watched == m_watchedHandle && m_animation && isVisible()) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
+        const QPointF origin(mapTo(window(), QPoint(0, 0)));
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            m_animation->pointerMoved(static_cast<QMouseEvent *>(event)->position() - origin,
+                                      m_clock());
+            break;
+        case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPointF inWindow = mouse->position();
-            const QPointF here = inWindow - QPointF(mapTo(window(), QPoint(0, 0)));
-            if (event->type() == QEvent::MouseMove)
-                m_animation->pointerMoved(here, m_clock());
-            else if (mouse->button() == Qt::LeftButton && landsOnBackground(inWindow))
-                m_animation->pointerPressed(here, m_clock());
+            if (mouse->button() == Qt::LeftButton && landsOnBackground(mouse->position()))
+                m_animation->pointerPressed(mouse->position() - origin, m_clock());
+            break;
+        }
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate: {
+            const auto *touch = static_cast<QTouchEvent *>(event);
+            if (!touch->points().isEmpty())
+                m_animation->pointerMoved(touch->points().first().position() - origin, m_clock());
+            break;
+        }
+        default:
+            break;
         }
     }
     return false;

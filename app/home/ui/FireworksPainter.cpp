@@ -1,5 +1,6 @@
 #include "FireworksPainter.h"
 
+#include "SoftRaster.h"
 #include "Sprites.h"
 
 #include <QPainter>
@@ -10,7 +11,6 @@ namespace t3orb::ui {
 
 namespace {
 const QColor Stage(0x15, 0x15, 0x15);
-constexpr int HueSteps = 36;
 constexpr double GlowRadius = 8;
 } // namespace
 
@@ -27,21 +27,6 @@ void FireworksPainter::pointerPressed(QPointF position, qint64) {
         m_show->launchTo(position);
 }
 
-const QImage &FireworksPainter::glowSprite(double hue) {
-    if (m_glows.isEmpty())
-        m_glows.resize(HueSteps);
-    const int step = static_cast<int>(hue / 360.0 * HueSteps) % HueSteps;
-    QImage &sprite = m_glows[step];
-    if (sprite.isNull()) {
-        const double shownHue = (step + 0.5) * 360.0 / HueSteps;
-        sprite = radialSprite({{0.0, hsla(shownHue, 1.0, 0.5, 0.9)},
-                               {0.4, hsla(shownHue, 1.0, 0.5, 0.35)},
-                               {1.0, hsla(shownHue, 1.0, 0.5, 0.0)}},
-                              32);
-    }
-    return sprite;
-}
-
 void FireworksPainter::frame(qint64 now) {
     if (!m_show)
         return;
@@ -51,33 +36,43 @@ void FireworksPainter::frame(qint64 now) {
     const QSizeF size = m_show->size();
     painter.fillRect(QRectF(QPointF(), size), QColor(0, 0, 0, 64)); // 0.25: trails fade
 
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
+    painter.end();
+
+    // Thousands of short lines a frame: drawn straight into the canvas, which QPainter would
+    // take several times longer for.
+    const qreal ratio = m_canvas.devicePixelRatio();
+    const auto trail = [&](const auto &points, int count, double halfWidth, const QColor &colour) {
+        if (count == 1)
+            blendGlow(m_canvas, points[0] * ratio, halfWidth * ratio, colour);
+        for (int i = 1; i < count; ++i)
+            blendSegment(m_canvas, points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio,
+                         colour);
+    };
     for (const home::FireworksShow::Rocket &rocket : m_show->rockets()) {
         const double light = rocket.brightness / 100;
-        painter.setPen(QPen(hsla(rocket.hue, 1.0, light, light), 2, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-        painter.drawPolyline(rocket.trail.points.data(), rocket.trail.count);
+        trail(rocket.trail.points, rocket.trail.count, 1, hsla(rocket.hue, 1.0, light, light));
     }
+
+    // Top to bottom: sparks near each other on the canvas are drawn one after another, so the
+    // rows they touch are still in the processor's cache.
+    const QList<home::FireworksShow::Spark> &sparks = m_show->sparks();
+    m_order.resize(sparks.size());
+    for (qsizetype i = 0; i < sparks.size(); ++i)
+        m_order[i] = {static_cast<float>(sparks[i].position.y()), static_cast<int>(i)};
+    std::sort(m_order.begin(), m_order.end());
 
     // The glow of the big fresh sparks goes under all the sparks' lines.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const home::FireworksShow::Spark &spark : m_show->sparks()) {
-        if (spark.size <= 1.5 || spark.opacity <= 0.5)
-            continue;
-        painter.setOpacity(spark.opacity);
-        painter.drawImage(QRectF(spark.position.x() - GlowRadius, spark.position.y() - GlowRadius,
-                                 2 * GlowRadius, 2 * GlowRadius),
-                          glowSprite(spark.hue));
+    for (const auto &[y, i] : m_order) {
+        const home::FireworksShow::Spark &spark = sparks[i];
+        if (spark.size > 1.5 && spark.opacity > 0.5)
+            blendGlow(m_canvas, spark.position * ratio, GlowRadius * ratio,
+                      hsla(spark.hue, 1.0, 0.5, spark.opacity * 0.6));
     }
-    painter.setOpacity(1);
-
-    for (const home::FireworksShow::Spark &spark : m_show->sparks()) {
-        if (spark.opacity <= 0)
-            continue;
-        painter.setPen(QPen(hsla(spark.hue, 1.0, spark.brightness / 100, spark.opacity),
-                            2 * spark.size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(spark.trail.points.data(), spark.trail.count);
+    for (const auto &[y, i] : m_order) {
+        const home::FireworksShow::Spark &spark = sparks[i];
+        if (spark.opacity > 0)
+            trail(spark.trail.points, spark.trail.count, spark.size,
+                  hsla(spark.hue, 1.0, spark.brightness / 100, spark.opacity));
     }
 }
 

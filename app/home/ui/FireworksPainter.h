@@ -4,9 +4,9 @@
 
 #include "home/FireworksShow.h"
 
-#include <QList>
-
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace t3orb::ui {
 
@@ -23,10 +23,8 @@ public:
     home::FireworksShow *show() { return m_show ? &*m_show : nullptr; }
 
 private:
-    const QImage &glowSprite(double hue);
-
     std::optional<home::FireworksShow> m_show;
-    QList<QImage> m_glows; // by hue, in steps of a few degrees
+    std::vector<std::pair<float, int>> m_order; // sparks by height, kept to spare allocations
 };
 
 } // namespace t3orb::ui

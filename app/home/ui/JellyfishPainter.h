@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundPainter.h"
+#include "SoftRaster.h"
 
 #include "home/JellyfishSea.h"
 
@@ -23,10 +24,11 @@ public:
     const home::JellyfishSea *sea() const { return m_sea ? &*m_sea : nullptr; }
 
 private:
-    void drawJellyfish(QPainter &painter, const home::JellyfishSea::Jellyfish &jellyfish) const;
+    void drawJellyfish(QPainter &painter, const home::JellyfishSea::Jellyfish &jellyfish);
 
     std::optional<home::JellyfishSea> m_sea;
     QImage m_plankton; // one glowing disc, scaled for each
+    RadialBackdrop m_light;
 };
 
 } // namespace t3orb::ui

@@ -17,7 +17,10 @@ void SeaPainter::resize(QSize size, qreal pixelRatio, qint64) {
         m_sea.emplace(random(), QSizeF(size));
     else
         m_sea->resize(QSizeF(size));
+    if (m_canvas.devicePixelRatio() != pixelRatio)
+        m_bubbles.clear();
     makeCanvas(size, pixelRatio, QColor(0, 10, 30));
+    m_light.prepare(m_canvas.size(), std::hypot(size.width(), size.height()) / 2 * pixelRatio);
 }
 
 void SeaPainter::pointerMoved(QPointF position, qint64 now) {
@@ -30,18 +33,16 @@ void SeaPainter::frame(qint64) {
         return;
     m_sea->advance();
 
-    QPainter painter(&m_canvas);
     const QSizeF size = m_sea->size();
-    const QPointF centre(size.width() / 2, size.height() / 2);
     const double b = m_sea->brightness();
-    QRadialGradient light(centre, std::hypot(size.width(), size.height()) / 2);
-    light.setColorAt(0, hsla(195, 0.8, 0.6 * b));
-    light.setColorAt(0.2, hsla(195, 1.0, 0.4 * b));
-    light.setColorAt(1, hsla(220, 1.0, 0.05 * b));
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRectF(QPointF(), size), light);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QGradientStops stops{{0, hsla(195, 0.8, 0.6 * b)},
+                               {0.2, hsla(195, 1.0, 0.4 * b)},
+                               {1, hsla(220, 1.0, 0.05 * b)}};
+    const qreal ratio = m_canvas.devicePixelRatio();
+    m_light.fill(m_canvas, QPointF(size.width() / 2, size.height() / 2) * ratio,
+                 [&stops](double t) { return gradientAt(stops, t); });
 
+    QPainter painter(&m_canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const home::SeaWorld::Manta &manta : m_sea->mantas())
         drawManta(painter, manta);
@@ -118,19 +119,42 @@ void SeaPainter::drawManta(QPainter &painter, const home::SeaWorld::Manta &manta
     painter.restore();
 }
 
-void SeaPainter::drawBubble(QPainter &painter, const home::SeaWorld::Bubble &bubble) const {
-    const double r = bubble.radius;
+// A bubble's glass: the gradient's own opacities at full strength; the bubble's opacity is
+// applied twice when it is drawn, once for the colours and once for the bubble as a whole.
+const QImage &SeaPainter::bubbleSprite(int radius) {
+    QImage &sprite = m_bubbles[radius];
+    if (sprite.isNull()) {
+        const qreal ratio = m_canvas.devicePixelRatio();
+        const int side = qMax(2, qRound(2 * radius * ratio));
+        sprite = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double r = side / 2.0;
+        QRadialGradient glass(QPointF(r, r) - QPointF(r / 5, r / 5), r);
+        glass.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.9f));
+        glass.setColorAt(0.6, QColor(200, 230, 255, 153));
+        glass.setColorAt(1, QColor(100, 150, 255, 51));
+        painter.setBrush(glass);
+        painter.drawEllipse(QPointF(r, r), r, r);
+        painter.end();
+        sprite.setDevicePixelRatio(ratio);
+    }
+    return sprite;
+}
+
+void SeaPainter::drawBubble(QPainter &painter, const home::SeaWorld::Bubble &bubble) {
+    const int radius = qMax(1, static_cast<int>(std::lround(bubble.radius)));
     const double o = bubble.opacity;
-    QRadialGradient glass(bubble.position - QPointF(r / 5, r / 5), r);
-    glass.setColorAt(0, QColor::fromRgbF(1, 1, 1, static_cast<float>(0.9 * o)));
-    glass.setColorAt(0.6, QColor(200, 230, 255, static_cast<int>(255 * 0.6 * o)));
-    glass.setColorAt(1, QColor(100, 150, 255, static_cast<int>(255 * 0.2 * o)));
-    painter.setPen(Qt::NoPen);
+    painter.setOpacity(o * o);
+    painter.drawImage(bubble.position - QPointF(radius, radius), bubbleSprite(radius));
+    const QPointF shine = bubble.position - QPointF(radius * 0.35, radius * 0.35);
+    const double r = radius / 4.0;
     painter.setOpacity(o);
-    painter.setBrush(glass);
-    painter.drawEllipse(bubble.position, r, r);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 200));
-    painter.drawEllipse(bubble.position - QPointF(r * 0.35, r * 0.35), r / 4, r / 4);
+    painter.drawEllipse(shine, r, r);
     painter.setOpacity(1);
 }
 

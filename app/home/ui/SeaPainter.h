@@ -1,8 +1,11 @@
 #pragma once
 
 #include "BackgroundPainter.h"
+#include "SoftRaster.h"
 
 #include "home/SeaWorld.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -23,9 +26,13 @@ public:
 
 private:
     void drawManta(QPainter &painter, const home::SeaWorld::Manta &manta) const;
-    void drawBubble(QPainter &painter, const home::SeaWorld::Bubble &bubble) const;
+    void drawBubble(QPainter &painter, const home::SeaWorld::Bubble &bubble);
+    const QImage &bubbleSprite(int radius);
 
     std::optional<home::SeaWorld> m_sea;
+    RadialBackdrop m_light;
+    // By whole radius, each at the size it is drawn; the highlight is the last entry.
+    QHash<int, QImage> m_bubbles;
 };
 
 } // namespace t3orb::ui

@@ -39,10 +39,15 @@ void SnowPainter::resize(QSize size, qreal pixelRatio, qint64) {
         for (const auto &tree : m_scene->frontTrees())
             drawTree(painter, tree, FrontTree);
     }
-    m_flake = radialSprite({{0.0, QColor(255, 255, 255, 255)},
-                            {0.5, QColor(255, 255, 255, 51)},
-                            {1.0, QColor(255, 255, 255, 0)}},
-                           qRound(30 * pixelRatio));
+    m_flakes.clear();
+    for (int radius = 0; radius <= 15; ++radius) {
+        QImage flake = radialSprite({{0.0, QColor(255, 255, 255, 255)},
+                                     {0.5, QColor(255, 255, 255, 51)},
+                                     {1.0, QColor(255, 255, 255, 0)}},
+                                    qMax(1, qRound(2 * radius * pixelRatio)));
+        flake.setDevicePixelRatio(pixelRatio);
+        m_flakes.append(flake);
+    }
 }
 
 // A trunk and m - 1 pairs of branches that grow shorter towards the top and rise at 30°.
@@ -65,8 +70,7 @@ void SnowPainter::drawTree(QPainter &painter, const home::SnowScene::Tree &tree,
 void SnowPainter::drawFlakes(QPainter &painter, const QList<home::SnowScene::Flake> &flakes) const {
     for (const auto &flake : flakes) {
         const double r = flake.radius;
-        painter.drawImage(QRectF(flake.position.x() - r, flake.position.y() - r, 2 * r, 2 * r),
-                          m_flake);
+        painter.drawImage(flake.position - QPointF(r, r), m_flakes.at(qBound(0, flake.radius, 15)));
     }
 }
 

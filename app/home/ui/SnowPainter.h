@@ -29,7 +29,7 @@ private:
     std::optional<home::SnowScene> m_scene;
     QImage m_sky;
     QImage m_trees;
-    QImage m_flake;
+    QList<QImage> m_flakes; // by radius, each at the size it is drawn
 };
 
 } // namespace t3orb::ui

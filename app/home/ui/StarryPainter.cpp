@@ -13,7 +13,7 @@ namespace t3orb::ui {
 namespace {
 const QColor Night(0, 4, 40);
 constexpr int HueSteps = 90;
-constexpr int SpriteDiameter = 24;
+constexpr int SizeSteps = 4; // quarter pixels of radius
 } // namespace
 
 void StarryPainter::resize(QSize size, qreal pixelRatio, qint64 now) {
@@ -21,6 +21,8 @@ void StarryPainter::resize(QSize size, qreal pixelRatio, qint64 now) {
         m_sky.emplace(random(), QSizeF(size), now);
     else
         m_sky->resize(QSizeF(size));
+    if (m_canvas.devicePixelRatio() != pixelRatio)
+        m_sprites.clear();
     makeCanvas(size, pixelRatio, Night);
 }
 
@@ -29,16 +31,17 @@ void StarryPainter::pointerMoved(QPointF position, qint64 now) {
         m_sky->pointerMoved(position, now);
 }
 
-const QImage &StarryPainter::starSprite(double hue) {
-    if (m_sprites.isEmpty())
-        m_sprites.resize(HueSteps);
-    const int step = static_cast<int>(hue / 360.0 * HueSteps) % HueSteps;
-    QImage &sprite = m_sprites[step];
+const QImage &StarryPainter::starSprite(double hue, double size) {
+    const int hueStep = static_cast<int>(hue / 360.0 * HueSteps) % HueSteps;
+    const int sizeStep = static_cast<int>(std::lround(size * SizeSteps));
+    QImage &sprite = m_sprites[hueStep * 1000 + sizeStep];
     if (sprite.isNull()) {
-        const double shownHue = (step + 0.5) * 360.0 / HueSteps;
+        const double shownHue = (hueStep + 0.5) * 360.0 / HueSteps;
+        const qreal ratio = m_canvas.devicePixelRatio();
+        const int diameter = qMax(1, static_cast<int>(std::ceil(2 * sizeStep * ratio / SizeSteps)));
         sprite = radialSprite(
-            {{0.0, hsla(shownHue, 1.0, 0.9, 1.0)}, {1.0, hsla(shownHue, 1.0, 0.9, 0.0)}},
-            SpriteDiameter);
+            {{0.0, hsla(shownHue, 1.0, 0.9, 1.0)}, {1.0, hsla(shownHue, 1.0, 0.9, 0.0)}}, diameter);
+        sprite.setDevicePixelRatio(ratio);
     }
     return sprite;
 }
@@ -73,9 +76,9 @@ void StarryPainter::frame(qint64 now) {
         if (opacity <= 0.01)
             continue;
         painter.setOpacity(opacity);
-        painter.drawImage(QRectF(star.position.x() - star.size, star.position.y() - star.size,
-                                 2 * star.size, 2 * star.size),
-                          starSprite(star.hue));
+        const QImage &sprite = starSprite(star.hue, star.size);
+        const double radius = sprite.width() / sprite.devicePixelRatio() / 2;
+        painter.drawImage(star.position - QPointF(radius, radius), sprite);
     }
 }
 

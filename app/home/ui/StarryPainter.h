@@ -4,7 +4,7 @@
 
 #include "home/StarrySky.h"
 
-#include <QList>
+#include <QHash>
 
 #include <optional>
 
@@ -23,10 +23,12 @@ public:
     const home::StarrySky *sky() const { return m_sky ? &*m_sky : nullptr; }
 
 private:
-    const QImage &starSprite(double hue);
+    const QImage &starSprite(double hue, double size);
 
     std::optional<home::StarrySky> m_sky;
-    QList<QImage> m_sprites; // by hue, in steps of a few degrees
+    // By hue and size, in steps too small to see, each at the size it is drawn: QPainter scales
+    // small pictures down slowly.
+    QHash<int, QImage> m_sprites;
 };
 
 } // namespace t3orb::ui
