@@ -38,13 +38,18 @@ void ParticlePainter::frame(qint64 now) {
         const int red = static_cast<int>(point.red * weight);
         if (green + blue + red == 0)
             continue;
-        const int left = std::max(0, static_cast<int>(std::lround(projected->x - side / 2)));
-        const int top = std::max(0, static_cast<int>(std::lround(projected->y - side / 2)));
-        const int right = std::min(width, static_cast<int>(std::lround(projected->x + side / 2)));
-        const int bottom = std::min(height, static_cast<int>(std::lround(projected->y + side / 2)));
-        for (int y = top; y < std::max(bottom, top + 1) && y < height; ++y) {
+        // The square's pixels: at least the one under its centre, none outside the canvas.
+        const int x0 = static_cast<int>(std::lround(projected->x - side / 2));
+        const int y0 = static_cast<int>(std::lround(projected->y - side / 2));
+        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(projected->x + side / 2)));
+        const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(projected->y + side / 2)));
+        const int left = std::max(0, x0);
+        const int top = std::max(0, y0);
+        const int right = std::min(width, x1);
+        const int bottom = std::min(height, y1);
+        for (int y = top; y < bottom; ++y) {
             auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-            for (int x = left; x < std::max(right, left + 1) && x < width; ++x) {
+            for (int x = left; x < right; ++x) {
                 const QRgb under = line[x];
                 line[x] =
                     qRgba(std::min(255, qRed(under) + red), std::min(255, qGreen(under) + green),
