@@ -14,9 +14,9 @@
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
-#include "home/ui/DeviceChooserDialog.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
+#include "home/ui/DeviceChooserDialog.h"
 #include "i18n/StartupLanguage.h"
 #include "i18n/Translator.h"
 #include "sim/SimBackend.h"
@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -150,6 +151,20 @@ int main(int argc, char **argv) {
     window.setCentralWidget(root);
     if (qEnvironmentVariableIsSet("T3ORB_PROBE_DPI_SCREEN"))
         new host::DpiScreenProbe(*root); // bench/startup's second figure
+    if (qEnvironmentVariableIsSet("T3ORB_PROBE_TRAY")) {
+        // For bench/tray-cpu: a second after the first paint the window goes where closing it
+        // sends it when a tray host runs (the measuring display has none).
+        QObject::connect(
+            &window, &host::MainWindow::firstPainted, &window,
+            [&window] {
+                QTimer::singleShot(1000, &window, [&window] {
+                    window.hide();
+                    qCDebug(lcHost)
+                        << "hidden to the tray at" << QDateTime::currentMSecsSinceEpoch();
+                });
+            },
+            Qt::SingleShotConnection);
+    }
     backend->setChooser(ui::dialogChooser(&window, translator));
 
     window.showCentred();

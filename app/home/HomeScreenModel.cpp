@@ -35,8 +35,7 @@ QList<HidFilter> mouseFilter() {
 }
 
 // Runs a task to its end without anyone awaiting it, handing its value to `slot`.
-template <typename T>
-QCoro::Task<void> deliverTo(QCoro::Task<T> task, OneShot<T> slot) {
+template <typename T> QCoro::Task<void> deliverTo(QCoro::Task<T> task, OneShot<T> slot) {
     slot.set(co_await std::move(task));
 }
 
@@ -130,7 +129,9 @@ void HomeScreenModel::chooseBackground(const QString &name) {
     emit changed();
 }
 
-void HomeScreenModel::openCard(const Card &card) { m_root.openMouse(card.productName); }
+void HomeScreenModel::openCard(const Card &card) {
+    m_root.openMouse(card.productName);
+}
 
 void HomeScreenModel::setBusy(bool busy) {
     m_busy += busy ? 1 : -1;
@@ -182,8 +183,8 @@ QCoro::Task<void> HomeScreenModel::refresh() {
     setBusy(false);
 }
 
-QCoro::Task<std::optional<HomeScreenModel::Card>>
-HomeScreenModel::readCard(QString address, QString productName) {
+QCoro::Task<std::optional<HomeScreenModel::Card>> HomeScreenModel::readCard(QString address,
+                                                                            QString productName) {
     const std::weak_ptr<const bool> alive = m_alive;
     const std::shared_ptr<Clock> clock = m_clock;
     try {
@@ -196,8 +197,9 @@ HomeScreenModel::readCard(QString address, QString productName) {
             online = (co_await onlineRace(mouse, clock, OnlineRaceMs)) == 2;
         if (alive.expired())
             co_return std::nullopt;
-        Card card{address, deviceDisplayName(productName, deviceId), deviceId,
-                  devicePicture(deviceId, m_session.context().mouseColor()), mode, online};
+        Card card{address,  deviceDisplayName(productName, deviceId),
+                  deviceId, devicePicture(deviceId, m_session.context().mouseColor()),
+                  mode,     online};
         if (m_features.onlineStatus2_4G)
             watch(address, mouse, online);
         co_return card;

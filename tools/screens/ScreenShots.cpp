@@ -5,6 +5,9 @@
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
 #include "context/RootScreenModel.h"
+#include "home/HomeBackgrounds.h"
+#include "home/HomeScreenModel.h"
+#include "home/ui/BackgroundView.h"
 #include "home/ui/DeviceCard.h"
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
@@ -29,13 +32,16 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace t3orb::tools {
 
@@ -140,6 +146,42 @@ QImage withPopup(QWidget &window, QWidget &popup) {
     return picture;
 }
 
+// A left click that the window receives from the platform, as a user's would arrive.
+void clickAt(QWidget &window, QPointF at) {
+    QWindow *handle = window.windowHandle();
+    const QPointF global = window.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
+}
+
+// Each animated background behind the home screen, 2 s into its animation: frames of simulated
+// time from a fixed seed, so the pictures come out the same on every run.
+void renderBackgroundScenes(Program &program, Shots &shots) {
+    ui::HomeScreen &home = *program.root->homeScreen();
+    ui::BackgroundView &view = *home.backgroundView();
+    auto now = std::make_shared<qint64>(1'000'000);
+    view.setFrozen(true);
+    view.setSeed(20251124);
+    view.setClock([now] { return *now; });
+    // Where the fireworks scene is clicked: beside the card, some high, some low.
+    const QList<QPointF> clicks{{330, 300}, {1180, 240}, {480, 170}, {1010, 420}, {260, 520}};
+    for (const home::Background &background : home::backgrounds()) {
+        home.model().chooseBackground(background.name);
+        for (int frame = 0; frame < 120; ++frame) {
+            *now += 1000 / 60;
+            if (background.name == QLatin1String("fireworks") && frame % 15 == 0 && frame >= 45)
+                clickAt(program.window, clicks.at((frame - 45) / 15));
+            view.step(*now);
+        }
+        shots.save(program.window, QStringLiteral("home-bg-") + background.name);
+    }
+    home.model().chooseBackground(home::DefaultBackground);
+}
+
 // The profile panel: its menu, each dialog with an error shown, and six profiles while a switch
 // is running.
 void renderProfileScenes(Program &program, Shots &shots) {
@@ -236,6 +278,7 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
             return -1;
         }
         shots.save(program.window, QStringLiteral("home"));
+        renderBackgroundScenes(program, shots);
         {
             ui::DeviceChooserDialog chooser(program.backend.getDevices(), program.translator,
                                             &program.window);

@@ -1,7 +1,7 @@
 #include "DeviceCard.h"
 
-#include "widgets/Assets.h"
 #include "home/HomeBackgrounds.h"
+#include "widgets/Assets.h"
 #include "widgets/Theme.h"
 
 #include <QConicalGradient>

@@ -19,7 +19,8 @@ QString describe(const HidDevice &device, Translator &translator) {
     const QString mode = connectModeOf(device.vendorId(), device.productId()) == WiredMode
                              ? translator.t(QStringLiteral("wiredConnect"))
                              : translator.t(QStringLiteral("connectMode24g"));
-    const QString name = device.productName().isEmpty() ? QStringLiteral("HID") : device.productName();
+    const QString name =
+        device.productName().isEmpty() ? QStringLiteral("HID") : device.productName();
     return QStringLiteral("%1   ·   %2   ·   %3:%4")
         .arg(name, mode)
         .arg(device.vendorId(), 4, 16, QLatin1Char('0'))
@@ -34,15 +35,16 @@ DeviceChooserDialog::DeviceChooserDialog(const HidDeviceList &candidates, Transl
     setModal(true);
     setMinimumWidth(460);
     setObjectName(QStringLiteral("deviceChooser"));
-    setStyleSheet(QStringLiteral(
-        "QDialog#deviceChooser { background-color: %1; border: 1px solid %2; }"
-        "QLabel { background: transparent; font-size: 16px; font-weight: 600; }"
-        "QListWidget { background-color: %3; border: 1px solid %2; border-radius: 8px;"
-        " padding: 4px; outline: none; }"
-        "QListWidget::item { padding: 10px 8px; border-radius: 6px; }"
-        "QListWidget::item:selected, QListWidget::item:hover { background-color: %4; }")
-                      .arg(theme::Panel.name(), theme::PanelBorder.name(), theme::Field.name(),
-                           theme::Raised.name()));
+    setStyleSheet(
+        QStringLiteral(
+            "QDialog#deviceChooser { background-color: %1; border: 1px solid %2; }"
+            "QLabel { background: transparent; font-size: 16px; font-weight: 600; }"
+            "QListWidget { background-color: %3; border: 1px solid %2; border-radius: 8px;"
+            " padding: 4px; outline: none; }"
+            "QListWidget::item { padding: 10px 8px; border-radius: 6px; }"
+            "QListWidget::item:selected, QListWidget::item:hover { background-color: %4; }")
+            .arg(theme::Panel.name(), theme::PanelBorder.name(), theme::Field.name(),
+                 theme::Raised.name()));
 
     auto *title = new QLabel(translator.t(QStringLiteral("addDevice")), this);
     title->setProperty("dialogTitle", true);
@@ -101,7 +103,8 @@ DeviceChooser dialogChooser(QWidget *window, Translator &translator) {
             new DeviceChooserDialog(candidates, translator, owner);
         // Ends with the dialog's answer, or as cancelled when the window takes the dialog down.
         OneShot<int> answer;
-        QObject::connect(dialog, &QDialog::finished, dialog, [answer](int result) { answer.set(result); });
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [answer](int result) { answer.set(result); });
         QObject::connect(dialog, &QObject::destroyed, [answer] { answer.set(QDialog::Rejected); });
         dialog->open();
         const int result = co_await answer;

@@ -1,5 +1,6 @@
 #include "HomeScreen.h"
 
+#include "BackgroundView.h"
 #include "DeviceCard.h"
 
 #include "context/AppSession.h"
@@ -16,9 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadialGradient>
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
@@ -39,16 +38,15 @@ QPushButton *menuButton(const QString &icon, QWidget *parent) {
 
 // Labels show the background through them; the menu buttons carry a chevron as their arrow.
 QString homeStyle() {
-    return QStringLiteral(
-               "QLabel { background: transparent; }"
-               "QLabel#countLine { color: %1; font-size: 13px; }"
-               "QPushButton#homeMenuButton { background-color: rgba(255, 255, 255, 20);"
-               " border: 1px solid rgba(255, 255, 255, 40); border-radius: 8px;"
-               " padding: 6px 30px 6px 12px; min-height: 22px; }"
-               "QPushButton#homeMenuButton:hover { border-color: %2; }"
-               "QPushButton#homeMenuButton::menu-indicator { image: url(%3);"
-               " subcontrol-origin: padding; subcontrol-position: center right;"
-               " width: 12px; height: 12px; right: 10px; }")
+    return QStringLiteral("QLabel { background: transparent; }"
+                          "QLabel#countLine { color: %1; font-size: 13px; }"
+                          "QPushButton#homeMenuButton { background-color: rgba(255, 255, 255, 20);"
+                          " border: 1px solid rgba(255, 255, 255, 40); border-radius: 8px;"
+                          " padding: 6px 30px 6px 12px; min-height: 22px; }"
+                          "QPushButton#homeMenuButton:hover { border-color: %2; }"
+                          "QPushButton#homeMenuButton::menu-indicator { image: url(%3);"
+                          " subcontrol-origin: padding; subcontrol-position: center right;"
+                          " width: 12px; height: 12px; right: 10px; }")
         .arg(theme::Text.name(), theme::Accent.name(),
              assets::resourcePath(QStringLiteral("svgs/chevron-down.svg")));
 }
@@ -57,9 +55,11 @@ QString homeStyle() {
 HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features features,
                        QWidget *parent)
     : QWidget(parent), m_session(session),
-      m_model(new HomeScreenModel(session, root, std::move(features), this)) {
+      m_model(new HomeScreenModel(session, root, std::move(features), this)),
+      m_background(new BackgroundView(this)) {
     setObjectName(QStringLiteral("homeScreen"));
     setAttribute(Qt::WA_StyledBackground, false);
+    m_background->lower();
 
     auto *logo = new QLabel(this);
     const QSize logoSize = assets::naturalSize(QStringLiteral("logo.png"));
@@ -168,6 +168,7 @@ void HomeScreen::showTexts() {
 void HomeScreen::showModel() {
     DeviceContext &context = m_session.context();
     const home::Background background = home::backgroundNamed(m_model->background());
+    m_background->setBackground(background.name);
     m_backgroundButton->setText(context.t(background.labelKey));
     m_backgroundButton->setAccessibleName(m_backgroundButton->text());
     for (QAction *action : m_backgroundButton->menu()->actions())
@@ -178,8 +179,8 @@ void HomeScreen::showModel() {
     m_addButton->setIcon(busy ? QIcon() : assets::icon(QStringLiteral("svgs/add-device.svg")));
     m_spinner->setVisible(busy);
     m_spinner->move(14, (m_addButton->height() - m_spinner->height()) / 2);
-    m_addButton->setText(context.t(busy ? QStringLiteral("operationing")
-                                        : QStringLiteral("addDevice")));
+    m_addButton->setText(
+        context.t(busy ? QStringLiteral("operationing") : QStringLiteral("addDevice")));
     m_addButton->setAccessibleName(context.t(QStringLiteral("addDevice")));
     m_countLine->setText(m_model->countLine());
 
@@ -208,6 +209,7 @@ void HomeScreen::showModel() {
 
 void HomeScreen::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    m_background->setGeometry(rect());
     placeCards();
 }
 
@@ -240,16 +242,6 @@ void HomeScreen::placeCards() {
         }
         y += height + 2 * CardMargin;
     }
-}
-
-// A still night until the animated backgrounds come: deep blue-black, lighter towards the top.
-void HomeScreen::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    QRadialGradient night(QPointF(width() * 0.5, -height() * 0.2), qMax(width(), height()) * 1.1);
-    night.setColorAt(0.0, QColor(0x14, 0x18, 0x2c));
-    night.setColorAt(0.55, QColor(0x07, 0x08, 0x12));
-    night.setColorAt(1.0, theme::Page);
-    painter.fillRect(rect(), night);
 }
 
 } // namespace t3orb::ui

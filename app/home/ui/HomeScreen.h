@@ -15,11 +15,13 @@ class RootScreenModel;
 
 namespace t3orb::ui {
 
+class BackgroundView;
 class DeviceCard;
 class Spinner;
 
 // What the window shows while no mouse is open: the header with the logo and the background and
-// language menus, "Add New Device", the count line and a card per mouse over a dark background.
+// language menus, "Add New Device", the count line and a card per mouse over the chosen animated
+// background.
 // Shows its model's state and forwards clicks; made when the home screen shows, destroyed when
 // it goes.
 class HomeScreen : public QWidget {
@@ -32,9 +34,9 @@ public:
     HomeScreenModel &model() { return *m_model; }
     QList<DeviceCard *> cards() const { return m_cards; }
     QPushButton *addButton() const { return m_addButton; }
+    BackgroundView *backgroundView() const { return m_background; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -44,6 +46,7 @@ private:
 
     AppSession &m_session;
     HomeScreenModel *m_model;
+    BackgroundView *m_background;
     QPushButton *m_backgroundButton;
     QPushButton *m_languageButton;
     QPushButton *m_addButton;

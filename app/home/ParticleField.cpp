@@ -1,0 +1,76 @@
+#include "ParticleField.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace t3orb::home {
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+double focal() {
+    return 1 / std::tan(ParticleField::FieldOfView / 2 * Pi / 180);
+}
+} // namespace
+
+void ParticleField::resize(QSizeF size, double pixelRatio) {
+    m_size = size;
+    m_pixelRatio = pixelRatio;
+    m_points.clear();
+    if (size.isEmpty())
+        return;
+    m_fieldWidth = size.width() / size.height() * Depth;
+    m_pointSize = size.height() / Depth * 2.5 * pixelRatio;
+    const int columns = static_cast<int>(m_fieldWidth / Spacing) + 1;
+    const int rows = static_cast<int>(Depth / Spacing) + 1;
+    m_points.reserve(columns * rows);
+    for (int column = 0; column < columns; ++column) {
+        const double i = column * Spacing;
+        for (int row = 0; row < rows; ++row) {
+            const double j = row * Spacing;
+            m_points.append(
+                {static_cast<float>(i - m_fieldWidth / 2), static_cast<float>(j - Depth / 2), 0.0f,
+                 static_cast<float>(1 - i / m_fieldWidth),
+                 static_cast<float>(0.5 + 0.5 * i / m_fieldWidth), static_cast<float>(j / Depth)});
+        }
+    }
+}
+
+double ParticleField::lift(double x, double z, double time) const {
+    return (std::cos(x / m_fieldWidth * 8 * Pi + time * WaveSpeed) +
+            std::sin(z / Depth * 8 * Pi + time * WaveSpeed)) *
+           Amplitude;
+}
+
+std::optional<ParticleField::Projected> ParticleField::project(const Point &point,
+                                                               double time) const {
+    const double y = FloorY + lift(point.x, point.z, time);
+    const double w = CameraBack - point.z; // distance in front of the camera
+    if (w < Near || w > Far)
+        return std::nullopt;
+    const double f = focal();
+    const double aspect = m_size.width() / m_size.height();
+    const double ndcX = f / aspect * point.x / w;
+    const double ndcY = f * y / w;
+    const QSizeF device = deviceSize();
+    return Projected{static_cast<float>((ndcX + 1) / 2 * device.width()),
+                     static_cast<float>((1 - ndcY) / 2 * device.height()),
+                     static_cast<float>(m_pointSize / w * 100)};
+}
+
+void ParticleField::viewProjection(float out[16]) const {
+    const double f = focal();
+    const double aspect = m_size.isEmpty() ? 1 : m_size.width() / m_size.height();
+    for (int i = 0; i < 16; ++i)
+        out[i] = 0;
+    out[0] = static_cast<float>(f / aspect);
+    out[5] = static_cast<float>(f);
+    out[10] = static_cast<float>((Far + Near) / (Near - Far));
+    out[11] = -1;
+    out[14] = static_cast<float>(2 * Far * Near / (Near - Far));
+    // The camera steps back: z' = z - CameraBack, folded into the last column.
+    out[14] += out[10] * static_cast<float>(-CameraBack);
+    out[15] = static_cast<float>(CameraBack);
+}
+
+} // namespace t3orb::home

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "BackgroundAnimation.h"
+#include "BackgroundPainter.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace t3orb::ui {
+
+class FrameLoop;
+
+// Shows a software-drawn background: each frame the painter draws its canvas and the widget
+// copies it to the screen.
+class BackgroundCanvas : public QWidget, public BackgroundAnimation {
+    Q_OBJECT
+public:
+    BackgroundCanvas(std::unique_ptr<BackgroundPainter> painter, std::function<qint64()> clock,
+                     QWidget *parent = nullptr);
+    ~BackgroundCanvas() override;
+
+    void setRunning(bool running) override;
+    bool isRunning() const override;
+    void stepFrame(qint64 now) override;
+    void pointerMoved(QPointF position, qint64 now) override;
+    void pointerPressed(QPointF position, qint64 now) override;
+
+    BackgroundPainter &painter() { return *m_painter; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::unique_ptr<BackgroundPainter> m_painter;
+    std::function<qint64()> m_clock;
+    FrameLoop *m_loop;
+    bool m_started = false;
+};
+
+} // namespace t3orb::ui

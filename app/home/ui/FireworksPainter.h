@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BackgroundPainter.h"
+
+#include "home/FireworksShow.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace t3orb::ui {
+
+// Draws the fireworks on a canvas that darkens a quarter each frame, so every rocket and spark
+// leaves a fading trail. The canvas takes at most 1.5 device pixels per window pixel.
+class FireworksPainter final : public BackgroundPainter {
+public:
+    using BackgroundPainter::BackgroundPainter;
+
+    void resize(QSize size, qreal pixelRatio, qint64 now) override;
+    void frame(qint64 now) override;
+    void pointerPressed(QPointF position, qint64 now) override;
+
+    home::FireworksShow *show() { return m_show ? &*m_show : nullptr; }
+
+private:
+    std::optional<home::FireworksShow> m_show;
+    std::vector<std::pair<float, int>> m_order; // sparks by height, kept to spare allocations
+};
+
+} // namespace t3orb::ui

@@ -1,0 +1,146 @@
+#include "JellyfishPainter.h"
+
+#include "SoftRaster.h"
+#include "Sprites.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+} // namespace
+
+void JellyfishPainter::resize(QSize size, qreal pixelRatio, qint64) {
+    if (!m_sea)
+        m_sea.emplace(random(), QSizeF(size));
+    else
+        m_sea->resize(QSizeF(size));
+    makeCanvas(size, pixelRatio, hsla(245, 1.0, 0.1));
+    m_light.prepare(m_canvas.size(), m_sea->lightRadius() * pixelRatio);
+    const int diameter = qMax(2, qRound(2 * home::JellyfishSea::PlanktonRadius * pixelRatio));
+    m_plankton = radialSprite({{0.0, hsla(220, 0.8, 1.0, 1)},
+                               {0.1, hsla(220, 0.8, 0.8, 1)},
+                               {0.25, hsla(220, 0.8, 0.5, 1)},
+                               {1.0, hsla(220, 0.8, 0.3, 0)}},
+                              diameter);
+    m_plankton.setDevicePixelRatio(pixelRatio);
+}
+
+void JellyfishPainter::pointerMoved(QPointF position, qint64) {
+    if (m_sea)
+        m_sea->pointerMoved(position);
+}
+
+void JellyfishPainter::frame(qint64) {
+    if (!m_sea)
+        return;
+    m_sea->advance();
+
+    static const QGradientStops stops{
+        {0, hsla(245, 1.0, 0.5)}, {0.3, hsla(245, 1.0, 0.3)}, {1, hsla(245, 1.0, 0.1)}};
+    m_light.fill(m_canvas, m_sea->light() * m_canvas.devicePixelRatio(),
+                 [](double t) { return gradientAt(stops, t); });
+
+    QPainter painter(&m_canvas);
+    const qreal ratio = m_canvas.devicePixelRatio();
+    const double r = home::JellyfishSea::PlanktonRadius;
+    for (const home::JellyfishSea::Plankton &p : m_sea->plankton()) {
+        const double opacity =
+            std::abs(std::sin(p.pulse)) * (0.2 + 0.8 * m_sea->nearness(p.position));
+        if (opacity < 0.02)
+            continue;
+        painter.setOpacity(opacity);
+        // On whole device pixels: a picture placed between pixels is drawn far more slowly.
+        const QPointF corner = (p.position - QPointF(r, r)) * ratio;
+        painter.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio,
+                          m_plankton);
+    }
+    painter.setOpacity(1);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const home::JellyfishSea::Jellyfish &j : m_sea->jellyfish())
+        drawJellyfish(painter, j);
+}
+
+// A jellyfish in its own units with its bell pointing up (the way it swims): a Bézier cap that
+// narrows while it pushes, three small ellipses inside and seven feelers trailing behind.
+void JellyfishPainter::drawJellyfish(QPainter &painter, const home::JellyfishSea::Jellyfish &j) {
+    const double n = 0.1 + 0.9 * m_sea->nearness(j.position);
+    const double squeeze = 1 - j.expansionOffset * std::max(0.0, std::sin(j.phase));
+    const double bx = j.baseX * squeeze;
+    const double cx = j.controlX * squeeze;
+    const double by = j.baseY;
+    const double cy = j.controlY * (1 + 0.3 * (1 - squeeze));
+
+    // The lines are many thin curves: flattened here and drawn straight into the canvas.
+    QTransform place;
+    place.translate(j.position.x(), j.position.y());
+    place.rotate((j.direction + Pi / 2) * 180 / Pi);
+    const qreal ratio = m_canvas.devicePixelRatio();
+    const QTransform toDevice = place * QTransform::fromScale(ratio, ratio);
+    const auto curve = [&](QPointF a, QPointF b, QPointF c, QPointF d, int steps) {
+        QPolygonF points;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            const double u = 1 - t;
+            points << toDevice.map(a * (u * u * u) + b * (3 * u * u * t) + c * (3 * u * t * t) +
+                                   d * (t * t * t));
+        }
+        return points;
+    };
+
+    // Feelers first, so the bell covers their roots.
+    const double swing = std::sin(j.phase) * j.feelerWidth;
+    const double stretch =
+        1 + 0.25 * std::sin(2 * Pi * j.extension / home::JellyfishSea::ExtensionCount *
+                            j.extensionRate);
+    const QColor feelerColour = hsla(240, 0.8, 0.8, 0.5 * n);
+    for (int i = 0; i < home::JellyfishSea::Feelers; ++i) {
+        const double x = bx * (2.0 * i / (home::JellyfishSea::Feelers - 1) - 1) * 0.8;
+        const double length = j.feelerLength * stretch;
+        blendPolyline(m_canvas,
+                      curve({x, by}, {x + swing, by + length * 0.35},
+                            {x - swing, by + length * 0.7}, {x + swing * 0.5, by + length}, 8),
+                      0.75 * ratio, feelerColour);
+    }
+
+    painter.save();
+    painter.setTransform(place);
+    QPainterPath bell(QPointF(-bx, by));
+    bell.cubicTo(-cx, cy, cx, cy, bx, by);
+    bell.quadTo(0, by - 8 * squeeze, -bx, by);
+    QLinearGradient glow(0, 0.75 * cy, 0, by);
+    glow.setColorAt(0, hsla(245, 1.0, 1.0, n));
+    glow.setColorAt(0.5, hsla(245, 1.0, 0.8, 0.6 * n));
+    glow.setColorAt(1, hsla(245, 1.0, 0.6, 0.4 * n));
+    painter.setBrush(glow);
+    painter.setPen(Qt::NoPen);
+    painter.drawPath(bell);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hsla(245, 1.0, 0.9, 0.5 * n));
+    const double top = 0.55 * cy;
+    painter.drawEllipse(QPointF(0, top), bx * 0.22, -cy * 0.08);
+    painter.drawEllipse(QPointF(-bx * 0.45, top * 0.6), bx * 0.16, -cy * 0.06);
+    painter.drawEllipse(QPointF(bx * 0.45, top * 0.6), bx * 0.16, -cy * 0.06);
+    painter.restore();
+
+    QPolygonF outline = curve({-bx, by}, {-cx, cy}, {cx, cy}, {bx, by}, 16);
+    const QPointF lip(0, by - 8 * squeeze);
+    for (int i = 1; i <= 6; ++i) { // the quadratic rim back to the start
+        const double t = i / 6.0;
+        const double u = 1 - t;
+        outline << toDevice.map(QPointF(bx, by) * (u * u) + lip * (2 * u * t) +
+                                QPointF(-bx, by) * (t * t));
+    }
+    blendPolyline(m_canvas, outline, 1.0 * ratio, hsla(240, 0.8, 0.8, 0.8 * n));
+}
+
+} // namespace t3orb::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QGradientStops>
+#include <QImage>
+#include <QPointF>
+#include <QPolygonF>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace t3orb::ui {
+
+// Drawing that QPainter does well but slowly when there are thousands of small shapes a frame:
+// straight into a premultiplied ARGB32 image, coordinates in its device pixels, blending over
+// what is there.
+
+// A line from `from` to `to`, `halfWidth` on each side, with a round end at `to` and a flat start,
+// so the segments of one trail meet without a seam. Antialiased.
+void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, const QColor &colour);
+
+// Joined segments through `points`.
+void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
+
+// A soft glow: `colour` at the centre, fading to nothing at `radius`.
+void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colour);
+
+// The colour of a gradient with `stops` at position `t`, mixed the way QPainter mixes them.
+QColor gradientAt(const QGradientStops &stops, double t);
+
+// A radial gradient that fills a whole image, drawn by copying from a table of distances made
+// once per size; only the colours (256 steps from the centre to the rim) are given per frame.
+class RadialBackdrop {
+public:
+    // For an image of `deviceSize` and a gradient reaching `deviceRadius` device pixels.
+    void prepare(QSize deviceSize, double deviceRadius);
+    // Fills `image` with the gradient around `centre`; `colourAt` gives the colour at a position
+    // 0 (centre) to 1 (rim and beyond).
+    // A frame whose colours and centre are those of the last one is a plain copy.
+    void fill(QImage &image, QPointF centre, const std::function<QColor(double)> &colourAt);
+
+private:
+    QSize m_size;
+    QImage m_last;
+    QPoint m_lastCentre;
+    std::array<QRgb, 256> m_lastColours{};
+    std::vector<quint8> m_steps; // per pixel of one quadrant: the colour step at that distance
+};
+
+} // namespace t3orb::ui
