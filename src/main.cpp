@@ -14,9 +14,9 @@
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
-#include "home/ui/DeviceChooserDialog.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
+#include "home/ui/DeviceChooserDialog.h"
 #include "i18n/StartupLanguage.h"
 #include "i18n/Translator.h"
 #include "sim/SimBackend.h"
@@ -146,7 +146,10 @@ int main(int argc, char **argv) {
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,
                      [&sessions] { sessions.session().navigation().back(); });
 
-    auto *root = new host::RootView(sessions, Features::fromBuild());
+    Features features = Features::fromBuild();
+    features.firmwareBase = options.firmwareBase;
+    features.firmwareFile = options.firmwareFile;
+    auto *root = new host::RootView(sessions, features);
     window.setCentralWidget(root);
     if (qEnvironmentVariableIsSet("T3ORB_PROBE_DPI_SCREEN"))
         new host::DpiScreenProbe(*root); // bench/startup's second figure
