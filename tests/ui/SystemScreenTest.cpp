@@ -164,4 +164,22 @@ TEST(SystemScreen, ButtonsAreReachedByKeyboardAndNamed) {
     EXPECT_TRUE(SettingsFixture::tabTo(s.screen->resetRow()->button()));
 }
 
+// The user goes home in the middle of an update: the update stops with the screen, and nothing
+// more reaches the mouse on its behalf.
+TEST(SystemScreen, LeavingInTheMiddleOfAnUpdateLetsTheMouseGo) {
+    SystemTab s;
+    s.context().setDeviceVersion(QStringLiteral("0.9.5"));
+    s.mouse->updateInterface()->setLatencyMs(5);
+    QTest::mouseClick(s.screen->versionRow()->button(), Qt::LeftButton);
+    QTest::mouseClick(s.dialog().confirmButton(), Qt::LeftButton);
+    sim::UpdateInterface &boot = *s.mouse->updateInterface();
+    ASSERT_TRUE(spinUntil([&] { return boot.requestCount() > 10; }));
+    s.tabs.reset();
+    const int sent = boot.requestCount();
+    spin(3000);
+    EXPECT_EQ(boot.requestCount(), sent);
+    EXPECT_FALSE(boot.opened());
+    EXPECT_EQ(boot.restarts(), 0);
+}
+
 } // namespace
