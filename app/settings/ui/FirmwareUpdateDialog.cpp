@@ -42,6 +42,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(SystemScreenModel &model, DeviceConte
 
     // The buttons and the room above them go away together while an update runs.
     m_buttonRow = new QWidget(this);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    m_buttonRow->setStyleSheet(QStringLiteral("#buttonRow { background-color: transparent; }"));
     auto *buttons = new QHBoxLayout(m_buttonRow);
     buttons->setContentsMargins(0, 24, 0, 0);
     buttons->setSpacing(12);
