@@ -8,6 +8,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 using namespace t3orb;
@@ -164,6 +167,52 @@ TEST_F(UpdaterTest, LoadsFromTheBaseFromAFileUrlOrFromALocalPath) {
     for (const QString &location : {ImageName, local, QUrl::fromLocalFile(local).toString()})
         EXPECT_EQ(run(updater->loader().loadFirmware(location)), firmware)
             << location.toStdString();
+}
+
+// Serves fixed files over HTTP on a local port; anything else is 404 Not Found.
+class FileServer {
+public:
+    QHash<QByteArray, QByteArray> files;
+
+    FileServer() {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                const QByteArray path = socket->readLine().split(' ').value(1);
+                const bool found = files.contains(path);
+                const QByteArray body = files.value(path);
+                socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                              QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+    }
+    QUrl base() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/t3orb/").arg(server.serverPort()));
+    }
+
+private:
+    QTcpServer server;
+};
+
+TEST_F(UpdaterTest, LoadsOverHttpWithTheServersStatusTextOnFailure) {
+    FileServer http;
+    http.files.insert("/t3orb/firmware/image.bin", firmware);
+    FirmwareLoader loader(http.base());
+    EXPECT_EQ(run(loader.loadFirmware(QStringLiteral("firmware/image.bin"))), firmware);
+
+    http.files.insert("/t3orb/firmware/image.bin.sha256", QByteArray(64, '0'));
+    EXPECT_THROW(run(loader.loadFirmware(QStringLiteral("firmware/image.bin"))), FirmwareError);
+
+    try {
+        run(loader.loadFirmware(QStringLiteral("firmware/other.bin")));
+        ADD_FAILURE() << "a missing image loaded";
+    } catch (const FirmwareError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("加载固件文件失败: Not Found"));
+    }
 }
 
 } // namespace
