@@ -25,6 +25,8 @@ set(rank_model 5)
 set(rank_widgets 6)
 set(rank_ui 7)
 set(rank_host 8)
+# The command line stands beside the screens: it may use the models, never a widget.
+set(rank_cli 6)
 
 # The layer of a file named by its path below the project root (or an include path such as
 # "keys/KeyTables.h", which names the same folders). Empty for files outside the layers.
@@ -35,6 +37,9 @@ function(layer_of path out_rank out_folder)
     if(path MATCHES "^src/" OR path MATCHES "^host/")
         set(rank ${rank_host})
         set(folder host)
+    elseif(path MATCHES "^cli/")
+        set(rank ${rank_cli})
+        set(folder cli)
     elseif(path MATCHES "^sim/")
         set(rank sim)
         set(folder sim)
@@ -61,7 +66,8 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
-    ${SOURCE_DIR}/sim/*.h ${SOURCE_DIR}/sim/*.cpp)
+    ${SOURCE_DIR}/sim/*.h ${SOURCE_DIR}/sim/*.cpp
+    ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
 
 set(errors "")
 set(edges "")
@@ -93,7 +99,10 @@ foreach(source IN LISTS sources)
                 set(allowed TRUE)
             endif()
         elseif(to_rank STREQUAL "sim")
-            set(allowed FALSE)
+            # Only the command line offers the virtual mouse (--virtual), as the host does.
+            if(from_folder STREQUAL "cli")
+                set(allowed TRUE)
+            endif()
         elseif(to_rank LESS from_rank)
             set(allowed TRUE)
         elseif(to_rank EQUAL from_rank AND from_rank EQUAL 3)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace t3orb::ui::assets {
@@ -21,14 +22,13 @@ QString resourcePath(const QString &location) {
     return {};
 }
 
-QPixmap pixmap(const QString &location, QSize size, qreal devicePixelRatio) {
-    const QString path = resourcePath(location);
-    if (path.isEmpty() || size.isEmpty())
-        return {};
+namespace {
+
+QPixmap render(const QString &path, QSize size, qreal devicePixelRatio) {
     if (!path.endsWith(QLatin1String(".svg"))) {
         QPixmap picture(path);
-        picture = picture.scaled(size * devicePixelRatio, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
+        picture =
+            picture.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(devicePixelRatio);
         return picture;
     }
@@ -42,6 +42,28 @@ QPixmap pixmap(const QString &location, QSize size, qreal devicePixelRatio) {
     renderer.render(&painter);
     painter.end();
     picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+} // namespace
+
+QPixmap pixmap(const QString &location, QSize size, qreal devicePixelRatio) {
+    const QString path = resourcePath(location);
+    if (path.isEmpty() || size.isEmpty())
+        return {};
+    // The pictures never change while the program runs; notices and cards ask for the same ones
+    // again and again.
+    const QString key = QStringLiteral("t3orb:%1@%2x%3*%4")
+                            .arg(path)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = render(path, size, devicePixelRatio);
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
     return picture;
 }
 

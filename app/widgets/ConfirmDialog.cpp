@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,12 +15,9 @@ namespace t3orb::ui {
 
 ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWidget *parent,
                              const QString &title)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
+    : PanelDialog(parent) {
     setMinimumWidth(420);
     setMaximumWidth(520);
-    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 16, 24);
@@ -32,20 +28,7 @@ ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWi
     m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     m_title->setWordWrap(true);
     head->addWidget(m_title, 1);
-    m_close = new QToolButton(this);
-    m_close->setAccessibleName(translator.t(QStringLiteral("cancel")));
-    m_close->setIcon(assets::icon(QStringLiteral("svgs/close.svg")));
-    if (m_close->icon().isNull())
-        m_close->setText(QStringLiteral("×"));
-    m_close->setIconSize(QSize(16, 16));
-    m_close->setFixedSize(28, 28);
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; "
-                                          "border-radius: 6px; font-size: 18px; color: %1; }"
-                                          "QToolButton:hover { background-color: %2; }")
-                               .arg(theme::TextSoft.name(), theme::RaisedHover.name()));
-    connect(m_close, &QToolButton::clicked, this, &ConfirmDialog::reject);
+    m_close = makeCloseButton(translator.t(QStringLiteral("cancel")));
     head->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(head);
 
@@ -107,14 +90,6 @@ void ConfirmDialog::reject() {
     // Escape comes here too.
     QDialog::reject();
     emit cancelled();
-}
-
-void ConfirmDialog::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(theme::Panel);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 } // namespace t3orb::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "PanelDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ namespace t3orb::ui {
 // The question before something that cannot be undone: a frameless dark panel with rounded
 // corners, a title (the `tips` text unless given), the message, "Cancel" on the left and the
 // accent "Confirm" on the right, and a close cross. Escape, the cross and Cancel all cancel.
-class ConfirmDialog : public QDialog {
+class ConfirmDialog : public PanelDialog {
     Q_OBJECT
 public:
     ConfirmDialog(Translator &translator, const QString &message, QWidget *parent = nullptr,
@@ -34,9 +34,6 @@ public:
 signals:
     void confirmed();
     void cancelled();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_title;

@@ -4,6 +4,7 @@
 #include "FunctionListPage.h"
 #include "TipListPage.h"
 
+#include "widgets/SideScroll.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
     m_strip->setFixedHeight(StripHeight);
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeSideScrolling(m_strip, theme::Panel);
     column->addWidget(m_strip);
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);

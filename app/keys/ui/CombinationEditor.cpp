@@ -180,6 +180,10 @@ void CombinationEditor::refresh() {
         button->setCheckable(true);
         button->setChecked(on);
         button->setEnabled(enabled);
+        // A style sheet costs a parse and a polish: set it only when the flag turns.
+        if (button->property("on").isValid() && button->property("on").toBool() == on)
+            continue;
+        button->setProperty("on", on);
         button->setStyleSheet(
             QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
                            " border-radius: 8px; font-size: 14px; }"

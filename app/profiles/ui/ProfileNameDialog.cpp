@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,12 +17,8 @@ namespace t3orb::ui {
 
 ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Translator &translator,
                                      int index, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_mode(mode), m_model(model),
-      m_translator(translator), m_index(index) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
+    : PanelDialog(parent), m_mode(mode), m_model(model), m_translator(translator), m_index(index) {
     setFixedWidth(440);
-    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 16, 24);
@@ -35,18 +30,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     head->addWidget(titleLabel, 1);
-    auto *close = new QToolButton(this);
-    close->setIcon(assets::icon(QStringLiteral("svgs/close.svg")));
-    close->setIconSize(QSize(16, 16));
-    close->setFixedSize(28, 28);
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setAccessibleName(translator.t(QStringLiteral("cancel")));
-    close->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none;"
-                                        " border-radius: 6px; }"
-                                        "QToolButton:hover { background-color: %1; }")
-                             .arg(theme::RaisedHover.name()));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    auto *close = makeCloseButton(translator.t(QStringLiteral("cancel")));
     head->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(head);
     column->addSpacing(14);
@@ -179,15 +163,7 @@ bool ProfileNameDialog::eventFilter(QObject *watched, QEvent *event) {
         m_errorAllowed = true;
         check();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ProfileNameDialog::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(theme::Panel);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    return PanelDialog::eventFilter(watched, event);
 }
 
 } // namespace t3orb::ui

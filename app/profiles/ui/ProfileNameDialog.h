@@ -2,7 +2,7 @@
 
 #include "profiles/ProfileNameRules.h"
 
-#include <QDialog>
+#include "widgets/PanelDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ namespace t3orb::ui {
 // The dialog that names a new profile or renames one. The model checks every change; the
 // create dialog shows its error only once the field has lost the focus while in error (and hides
 // it at the next change), the rename dialog shows it at once. OK runs the operation.
-class ProfileNameDialog : public QDialog {
+class ProfileNameDialog : public PanelDialog {
     Q_OBJECT
 public:
     enum class Mode { Create, Rename };
@@ -41,7 +41,6 @@ signals:
     void done();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

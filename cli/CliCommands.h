@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+namespace t3orb {
+class AppSession;
+class HidDevice;
+} // namespace t3orb
+
+namespace t3orb::cli {
+
+class CliOutput;
+
+struct CliCommandContext {
+    AppSession &session;
+    CliOutput &out;
+    QStringList words; // the command's name and its arguments
+};
+
+// The address `--device` takes: the platform's path of a real mouse, "virtual" for the virtual
+// one.
+QString deviceAddress(const HidDevice &device);
+
+bool isCommand(const QString &name);
+// One line per command, for --help.
+QString commandSummary();
+QString commandHelp(const QString &name);
+
+// Runs the command over the session (connecting the mouse where the command needs it) and
+// returns the exit code.
+QCoro::Task<int> runCommand(CliCommandContext &command);
+
+} // namespace t3orb::cli

@@ -1,0 +1,25 @@
+#include "CliOutput.h"
+
+namespace t3orb::cli {
+
+void CliOutput::line(const QString &text) {
+    if (!m_json)
+        m_out << text << '\n';
+}
+
+int CliOutput::fail(int code, const QString &message) {
+    m_err << "t3orb-cli: " << message << '\n';
+    m_err.flush();
+    if (m_json)
+        m_result["error"] = message.toStdString();
+    return code;
+}
+
+void CliOutput::finish() {
+    if (m_json)
+        m_out << QString::fromStdString(m_result.dump(2)) << '\n';
+    m_out.flush();
+    m_err.flush();
+}
+
+} // namespace t3orb::cli

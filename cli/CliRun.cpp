@@ -1,0 +1,276 @@
+#include "CliRun.h"
+
+#include "CliCommands.h"
+#include "CliOutput.h"
+
+#include "context/AppSession.h"
+#include "context/ConnectionLifecycle.h"
+#include "context/DeviceContext.h"
+#include "context/Navigation.h"
+#include "hid/CommandTransport.h"
+#include "hid/DeviceDiscovery.h"
+#include "hid/HidSession.h"
+#include "hid/HidapiBackend.h"
+#include "hid/HidapiDevice.h"
+#include "i18n/Languages.h"
+#include "i18n/Translator.h"
+#include "sim/SimBackend.h"
+#include "sim/VirtualMouse.h"
+#include "store/LocalStore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSignalBlocker>
+
+#include <QCoroTask>
+
+namespace t3orb::cli {
+
+namespace {
+
+const char *const Usage = R"(Usage: t3orb-cli [OPTIONS] COMMAND [ARGUMENTS]
+
+The FERRONIX T3ORB mouse from the command line: the same settings, profiles and data as the
+window.
+
+Options:
+  --device ADDRESS        use the mouse at this HID address (see `list`)
+  --virtual[=STATE.json]  use the virtual mouse; with a file, its state is loaded before and
+                          saved after the command, so successive calls see the same mouse
+  --json                  print one JSON document instead of text
+  --frames                print every frame exchanged with the virtual mouse (hex) on stderr
+  --lang CODE             language of names and messages (default en_US)
+  --help                  this text; `t3orb-cli COMMAND --help` for a command
+  --version               the program's version
+
+Commands:
+)";
+
+struct GlobalOptions {
+    QString device;
+    bool virtualMouse = false;
+    QString virtualState;
+    bool json = false;
+    bool frames = false;
+    QString language = QStringLiteral("en_US");
+    bool help = false;
+    bool version = false;
+    QStringList command;
+};
+
+// Options come before the command; anything after the command's name belongs to it.
+std::optional<GlobalOptions> parseOptions(const QStringList &arguments, QString *error) {
+    GlobalOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!options.command.isEmpty() || !argument.startsWith(QLatin1String("--"))) {
+            options.command.append(argument);
+            continue;
+        }
+        const QString name = argument.section(u'=', 0, 0);
+        const bool hasValue = argument.contains(u'=');
+        const QString inlineValue = argument.section(u'=', 1);
+        auto value = [&]() -> std::optional<QString> {
+            if (hasValue)
+                return inlineValue;
+            if (i + 1 < arguments.size())
+                return arguments[++i];
+            *error = QStringLiteral("%1 needs a value").arg(name);
+            return std::nullopt;
+        };
+        if (name == QLatin1String("--device")) {
+            const auto v = value();
+            if (!v)
+                return std::nullopt;
+            options.device = *v;
+        } else if (name == QLatin1String("--virtual")) {
+            options.virtualMouse = true;
+            options.virtualState = inlineValue;
+        } else if (name == QLatin1String("--lang")) {
+            const auto v = value();
+            if (!v)
+                return std::nullopt;
+            options.language = *v;
+        } else if (argument == QLatin1String("--json")) {
+            options.json = true;
+        } else if (argument == QLatin1String("--frames")) {
+            options.frames = true;
+        } else if (argument == QLatin1String("--help")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--version")) {
+            options.version = true;
+        } else {
+            *error = QStringLiteral("unknown option %1").arg(argument);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+QString deviceAddress(const HidDevice &device) {
+    if (const auto *real = dynamic_cast<const HidapiDevice *>(&device))
+        return QString::fromLocal8Bit(real->path());
+    return QStringLiteral("virtual");
+}
+
+namespace {
+
+// Only the mouse at one address: the program's own choice rules then pick among one.
+class OneAddressBackend : public HidBackend {
+public:
+    OneAddressBackend(std::unique_ptr<HidBackend> inner, QString address)
+        : HidBackend(inner->clock()), m_inner(std::move(inner)), m_address(std::move(address)) {}
+
+    HidDeviceList getDevices() override { return only(m_inner->getDevices()); }
+
+protected:
+    HidDeviceList attachedDevices() override { return only(m_inner->getDevices()); }
+
+private:
+    HidDeviceList only(const HidDeviceList &devices) const {
+        HidDeviceList kept;
+        for (const HidDevicePtr &device : devices) {
+            if (deviceAddress(*device) == m_address)
+                kept.append(device);
+        }
+        return kept;
+    }
+
+    std::unique_ptr<HidBackend> m_inner;
+    QString m_address;
+};
+
+// Lets every write that was started but not awaited reach the mouse before the program ends.
+void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
+    QDeadlineTimer deadline(10000);
+    // Some operations send in steps (read, then write): the queues must stay quiet for a while.
+    QDeadlineTimer quiet(100);
+    auto busy = [&] {
+        for (const HidCacheEntry &entry : devices) {
+            const auto queue = session.hid().commandQueue(entry.address);
+            if (queue->isFlushing || !queue->commandQueue.empty())
+                return true;
+        }
+        return false;
+    };
+    while (!quiet.hasExpired() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (busy())
+            quiet.setRemainingTime(100);
+    }
+}
+
+void printFrames(const sim::VirtualMouse &mouse, QTextStream &err) {
+    for (const sim::SimDevice::Frame &frame : mouse.frames()) {
+        err << (frame.direction == sim::SimDevice::Frame::Received ? "> " : "< ")
+            << QString::fromLatin1(frame.data.toHex(' ')) << '\n';
+    }
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
+           const CliEnvironment &environment) {
+    QString error;
+    const std::optional<GlobalOptions> options = parseOptions(arguments, &error);
+    CliOutput output(out, err, options && options->json);
+    if (!options) {
+        const int code = output.fail(BadUsage, error + QStringLiteral(" (see --help)"));
+        output.finish();
+        return code;
+    }
+    if (options->version) {
+        out << QCoreApplication::applicationVersion() << '\n';
+        return Success;
+    }
+    if (options->command.isEmpty() || (options->help && options->command.isEmpty())) {
+        out << Usage << commandSummary();
+        out.flush();
+        return options->help ? Success : BadUsage;
+    }
+    if (options->help || options->command.contains(QStringLiteral("--help"))) {
+        out << commandHelp(options->command.first());
+        out.flush();
+        return Success;
+    }
+    if (!isCommand(options->command.first())) {
+        const int code = output.fail(
+            BadUsage,
+            QStringLiteral("unknown command %1 (see --help)").arg(options->command.first()));
+        output.finish();
+        return code;
+    }
+
+    // Nothing but the command's own words on the output: the program's logs stay quiet unless
+    // they are warnings.
+    QLoggingCategory::setFilterRules(QStringLiteral("t3orb.*.info=false\nt3orb.*.debug=false"));
+
+    std::shared_ptr<sim::VirtualMouse> virtualMouse;
+    std::unique_ptr<HidBackend> backend;
+    if (options->virtualMouse) {
+        virtualMouse = std::make_shared<sim::VirtualMouse>();
+        if (!options->virtualState.isEmpty() && QFile::exists(options->virtualState)) {
+            QFile file(options->virtualState);
+            QString loadError;
+            if (!file.open(QIODevice::ReadOnly) ||
+                !virtualMouse->loadState(file.readAll(), &loadError)) {
+                const int code = output.fail(
+                    BadUsage, QStringLiteral("cannot read the virtual mouse's state from %1: %2")
+                                  .arg(options->virtualState,
+                                       loadError.isEmpty() ? file.errorString() : loadError));
+                output.finish();
+                return code;
+            }
+        }
+        auto simulated = std::make_unique<sim::SimBackend>();
+        simulated->plug(virtualMouse);
+        backend = std::move(simulated);
+    } else if (environment.makeBackend) {
+        backend = environment.makeBackend();
+    } else {
+        backend = std::make_unique<HidapiBackend>();
+    }
+    if (!options->device.isEmpty())
+        backend = std::make_unique<OneAddressBackend>(std::move(backend), options->device);
+
+    LocalStore store(environment.storePath.isEmpty() ? LocalStore::defaultPath()
+                                                     : environment.storePath);
+    Translator translator(store);
+    translator.applyLanguage(options->language);
+
+    int code = Success;
+    {
+        AppSession session(*backend, store, translator);
+        {
+            // Where the window stands after a click on the mouse's card, without the automatic
+            // connect that follows there: the commands connect when they need the mouse.
+            QSignalBlocker quiet(&session.navigation());
+            session.navigation().replace(Navigation::withProductName(
+                QStringLiteral("/"), deviceDisplayName(QString(), QString())));
+        }
+        CliCommandContext command{session, output, options->command};
+        code = QCoro::waitFor(runCommand(command));
+        const QList<HidCacheEntry> devices = QCoro::waitFor(
+            session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
+        drain(session, devices);
+    }
+    if (virtualMouse && options->frames)
+        printFrames(*virtualMouse, err);
+    if (virtualMouse && !options->virtualState.isEmpty()) {
+        QSaveFile file(options->virtualState);
+        if (!file.open(QIODevice::WriteOnly) || file.write(virtualMouse->saveState()) < 0 ||
+            !file.commit())
+            code = output.fail(DeviceFailure,
+                               QStringLiteral("cannot save the virtual mouse's state to %1: %2")
+                                   .arg(options->virtualState, file.errorString()));
+    }
+    output.finish();
+    return code;
+}
+
+} // namespace t3orb::cli

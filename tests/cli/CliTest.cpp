@@ -1,0 +1,201 @@
+#include "cli/CliRun.h"
+
+#include "sim/VirtualMouse.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace t3orb;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Successive command lines over one virtual mouse (kept in a state file) and one data folder, as
+// a script would run them.
+struct Cli {
+    QTemporaryDir folder;
+    QString state = folder.filePath(QStringLiteral("mouse.json"));
+    QString out, err;
+
+    int run(QStringList arguments) {
+        out.clear();
+        err.clear();
+        QTextStream outStream(&out), errStream(&err);
+        arguments.prepend(QStringLiteral("--virtual=") + state);
+        cli::CliEnvironment environment;
+        environment.storePath = folder.filePath(QStringLiteral("store.sqlite"));
+        return cli::runCli(arguments, outStream, errStream, environment);
+    }
+    json runJson(QStringList arguments) {
+        arguments.prepend(QStringLiteral("--json"));
+        const int code = run(arguments);
+        EXPECT_EQ(code, 0) << err.toStdString();
+        return json::parse(out.toStdString(), nullptr, false);
+    }
+    // The mouse as the last command left it.
+    std::unique_ptr<sim::VirtualMouse> mouse() {
+        auto saved = std::make_unique<sim::VirtualMouse>();
+        QFile file(state);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved->loadState(file.readAll()));
+        return saved;
+    }
+};
+
+TEST(Cli, ShowsTheMouseAndChangesADpiLevelWithTheWindowsRoundingAcrossCalls) {
+    Cli cli;
+    const json shown = cli.runJson({QStringLiteral("show")});
+    EXPECT_EQ(shown["deviceName"], "T3ORB");
+    EXPECT_EQ(shown["config"]["dpiLevels"].size(), 6u);
+    EXPECT_EQ(shown["buttons"].size(), 8u);
+    EXPECT_EQ(shown["buttons"][0]["label"], "Left Button");
+    EXPECT_EQ(shown["profiles"][0]["name"], "Onboard Profile");
+
+    EXPECT_EQ(cli.run({QStringLiteral("dpi"), QStringLiteral("set"), QStringLiteral("2"),
+                       QStringLiteral("2013")}),
+              0)
+        << cli.err.toStdString();
+    const int stored = cli.mouse()->dpiValue(2);
+    EXPECT_NE(stored, 2013) << "rounded to the sensor's step as the window does";
+    EXPECT_NEAR(stored, 2013, 100);
+    EXPECT_EQ(cli.runJson({QStringLiteral("show")})["config"]["dpiLevels"][1], stored);
+
+    EXPECT_EQ(cli.run({QStringLiteral("dpi"), QStringLiteral("current"), QStringLiteral("4")}), 0);
+    EXPECT_EQ(cli.mouse()->dpiLevel(), 4);
+}
+
+TEST(Cli, ProfilesFollowTheWindowsNameRulesAndSwitchTheMouse) {
+    Cli cli;
+    EXPECT_EQ(
+        cli.run({QStringLiteral("profile"), QStringLiteral("create"), QStringLiteral("Work")}), 0);
+    EXPECT_EQ(cli.run({QStringLiteral("profile"), QStringLiteral("create"), QStringLiteral("a/b")}),
+              2);
+    EXPECT_TRUE(cli.err.contains(QStringLiteral("配置名称不能包含特殊字符")));
+    EXPECT_EQ(cli.run({QStringLiteral("profile"), QStringLiteral("delete"), QStringLiteral("1")}),
+              2);
+    EXPECT_EQ(cli.run({QStringLiteral("dpi"), QStringLiteral("set"), QStringLiteral("1"),
+                       QStringLiteral("1200")}),
+              0);
+
+    // Profile 2 was copied before the change: activating it brings its 800 back to the mouse.
+    const json activated =
+        cli.runJson({QStringLiteral("profile"), QStringLiteral("activate"), QStringLiteral("2")});
+    EXPECT_EQ(activated["profiles"][1]["active"], true);
+    EXPECT_EQ(cli.mouse()->dpiValue(1), 800);
+
+    const QString file = cli.folder.filePath(QStringLiteral("work.json"));
+    EXPECT_EQ(
+        cli.run({QStringLiteral("profile"), QStringLiteral("export"), QStringLiteral("2"), file}),
+        0);
+    EXPECT_EQ(cli.run({QStringLiteral("profile"), QStringLiteral("import"), file}), 0);
+    const json listed = cli.runJson({QStringLiteral("profile"), QStringLiteral("list")});
+    ASSERT_EQ(listed["profiles"].size(), 3u);
+    EXPECT_EQ(listed["profiles"][2]["name"], "Work(1)");
+}
+
+TEST(Cli, ButtonsAndPerformanceSettingsGoThroughTheWindowsRules) {
+    Cli cli;
+    const struct {
+        QStringList arguments;
+        int code;
+        QByteArray button5; // type, code1, code2, code3 of the forward button afterwards
+    } cases[] = {
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("combo"),
+          QStringLiteral("ctrl+shift+a")},
+         0,
+         QByteArray::fromHex("10030400")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("disable")},
+         0,
+         QByteArray::fromHex("20000000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("key"),
+          QStringLiteral("middle"), QStringLiteral("button")},
+         0,
+         QByteArray::fromHex("20040000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("default")},
+         0,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("disable")},
+         2,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("key"),
+          QStringLiteral("Back")},
+         2,
+         QByteArray::fromHex("20100000")},
+        {{QStringLiteral("button"), QStringLiteral("5"), QStringLiteral("key"),
+          QStringLiteral("nothing-like-this")},
+         2,
+         QByteArray::fromHex("20100000")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(cli.run(c.arguments), c.code) << cli.err.toStdString();
+        EXPECT_EQ(cli.mouse()->state().buttons.mid(16, 4).toHex(), c.button5.toHex());
+    }
+    EXPECT_EQ(cli.mouse()->state().buttons.mid(0, 4), QByteArray::fromHex("20010000"));
+
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("debounce"), QStringLiteral("12")}),
+              0);
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("debounce"), QStringLiteral("21")}),
+              2);
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("rate"), QStringLiteral("500")}), 2)
+        << "over the cable the rate stays at 1000 Hz";
+    EXPECT_EQ(cli.run({QStringLiteral("set"), QStringLiteral("motion-sync"), QStringLiteral("on")}),
+              0);
+    const json config = cli.runJson({QStringLiteral("show")})["config"];
+    EXPECT_EQ(config["debounceMs"], 12);
+    EXPECT_EQ(config["motionSync"], true);
+
+    EXPECT_EQ(cli.run({QStringLiteral("factory-reset")}), 2) << "not without --yes";
+    EXPECT_EQ(cli.run({QStringLiteral("factory-reset"), QStringLiteral("--yes")}), 0)
+        << cli.err.toStdString();
+    EXPECT_EQ(cli.runJson({QStringLiteral("show")})["config"]["debounceMs"], 8);
+}
+
+TEST(Cli, BadUsageAndAMissingMouseHaveTheirOwnExitCodes) {
+    Cli cli;
+    const struct {
+        QStringList arguments;
+        int code;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, 2},
+        {{QStringLiteral("frobnicate")}, 2},
+        {{QStringLiteral("dpi"), QStringLiteral("set"), QStringLiteral("9"), QStringLiteral("800")},
+         2},
+        {{QStringLiteral("dpi"), QStringLiteral("set"), QStringLiteral("1"),
+          QStringLiteral("fast")},
+         2},
+        {{QStringLiteral("profile"), QStringLiteral("rename"), QStringLiteral("1"),
+          QStringLiteral("x")},
+         2},
+        {{QStringLiteral("--device=nowhere"), QStringLiteral("show")}, 1},
+        {{QStringLiteral("dpi"), QStringLiteral("--help")}, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(cli.run(c.arguments), c.code) << c.arguments.join(u' ').toStdString();
+    }
+    QFile broken(cli.state);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not json");
+    broken.close();
+    EXPECT_EQ(cli.run({QStringLiteral("show")}), 2);
+    EXPECT_TRUE(cli.err.contains(QStringLiteral("cannot read the virtual mouse's state")));
+}
+
+TEST(Cli, TheReportNamesTheInterfacesAndTheMouseButNothingPersonal) {
+    Cli cli;
+    cli.run({QStringLiteral("profile"), QStringLiteral("create"), QStringLiteral("Secret plans")});
+    const json report = cli.runJson({QStringLiteral("report")});
+    ASSERT_EQ(report["interfaces"].size(), 1u);
+    EXPECT_EQ(report["interfaces"][0]["vendorId"], 0xA8A4);
+    EXPECT_EQ(report["buttons"].size(), 8u);
+    EXPECT_FALSE(cli.out.contains(QStringLiteral("Secret plans")));
+    EXPECT_FALSE(cli.out.contains(cli.folder.path()));
+}
+
+} // namespace
