@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace t3orb {
 
@@ -18,6 +19,10 @@ struct Features {
     bool dpiCount = build::ENABLE_DPI_COUNT;
     // Reported in place of the id the mouse gives, when not empty.
     QString fixedDeviceId = QString::fromLatin1(build::FIXED_DEVICE_ID);
+    // Where firmware images are loaded from (empty: the program's folder), and a local image
+    // that replaces the built-in one (--firmware-file).
+    QUrl firmwareBase;
+    QString firmwareFile;
 
     static Features fromBuild() { return {}; }
 };

@@ -7,14 +7,32 @@ void SimBackend::plug(const std::shared_ptr<SimDevice> &device, bool granted) {
     device->m_clock = clock();
     m_attached.append({device, granted});
     emit deviceConnected(device);
+    for (const std::shared_ptr<SimDevice> &other : device->interfaces())
+        plug(other, granted);
 }
 
 void SimBackend::unplug(const SimDevice *which) {
+    // A device goes away as a whole, whichever of its interfaces noticed.
+    while (which->m_owner)
+        which = which->m_owner;
     auto it = std::find_if(m_attached.begin(), m_attached.end(),
                            [&](const Attached &a) { return a.device.get() == which; });
     if (it == m_attached.end())
         return;
     const std::shared_ptr<SimDevice> device = it->device;
+    m_attached.erase(it);
+    device->close();
+    device->m_backend = nullptr;
+    emit deviceDisconnected(device);
+    for (const std::shared_ptr<SimDevice> &other : device->interfaces())
+        unplugInterface(other);
+}
+
+void SimBackend::unplugInterface(const std::shared_ptr<SimDevice> &device) {
+    auto it = std::find_if(m_attached.begin(), m_attached.end(),
+                           [&](const Attached &a) { return a.device == device; });
+    if (it == m_attached.end())
+        return;
     m_attached.erase(it);
     device->close();
     device->m_backend = nullptr;

@@ -17,6 +17,7 @@ public:
         : HidBackend(std::move(clock), parent) {}
 
     void plug(const std::shared_ptr<SimDevice> &device, bool granted = true);
+    // Unplugs the whole physical device the given interface belongs to.
     void unplug(const SimDevice *device);
     bool isGranted(const HidDevice &device) const;
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     friend class SimDevice;
+    void unplugInterface(const std::shared_ptr<SimDevice> &device);
     struct Attached {
         std::shared_ptr<SimDevice> device;
         bool granted;

@@ -8,6 +8,11 @@ SimDevice::SimDevice(Identity identity, Responder responder)
     : HidDevice(identity.vendorId, identity.productId, identity.productName, identity.collections),
       m_responder(std::move(responder)) {}
 
+void SimDevice::addInterface(std::shared_ptr<SimDevice> other) {
+    other->m_owner = this;
+    m_interfaces.append(std::move(other));
+}
+
 QList<QByteArray> SimDevice::receivedReports() const {
     QList<QByteArray> reports;
     for (const Frame &frame : m_frames) {
@@ -44,15 +49,17 @@ void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
         throw HidError(QStringLiteral("the device was disconnected"));
     }
     logFrame(Frame::Received, reportId, data);
-    if (m_faults.silent || request == m_faults.dropReplyTo || !m_responder)
+    if (m_faults.silent || request == m_faults.dropReplyTo || !m_responder ||
+        (m_faults.silentFrom > 0 && request >= m_faults.silentFrom))
         return;
     QList<Report> replies = m_responder(reportId, data);
     for (Report &reply : replies) {
         if (m_faults.garbage) {
             for (char &byte : reply)
                 byte = static_cast<char>(m_random.bounded(256));
-        } else if (m_faults.wrongEcho && reply.size() > 1) {
-            reply[1] = static_cast<char>(reply[1] + 1);
+        } else if ((m_faults.wrongEcho || request == m_faults.wrongEchoAt) &&
+                   reply.size() > m_echoOffset) {
+            reply[m_echoOffset] = static_cast<char>(reply[m_echoOffset] + 1);
         }
     }
     deliverLater(std::move(replies));

@@ -44,11 +44,18 @@ public:
         int dropReplyTo = 0;         // the answer to this request is lost
         bool garbage = false;        // answers with random bytes (the same ones in every run)
         bool wrongEcho = false;      // answers with a different command byte (byte 1)
-        int unplugBeforeRequest = 0; // vanishes when this request is written
+        int wrongEchoAt = 0;         // only this request's answer has a different command byte
+        int silentFrom = 0;          // answers nothing from this request on
+        int unplugBeforeRequest = 0; // vanishes (with all its interfaces) when this is written
         QString failOpen;            // open() fails with this message
     };
 
     explicit SimDevice(Identity identity, Responder responder = {});
+
+    // A further HID interface of the same physical device: plugged, granted and unplugged
+    // together with this one.
+    void addInterface(std::shared_ptr<SimDevice> other);
+    const QList<std::shared_ptr<SimDevice>> &interfaces() const { return m_interfaces; }
 
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     const Responder &responder() const { return m_responder; }
@@ -76,6 +83,10 @@ public:
     void sendFeatureReport(quint8 reportId, const QByteArray &data) override;
     QByteArray receiveFeatureReport(quint8 reportId) override;
 
+protected:
+    // Where the command byte sits in this device's replies, for the wrong-echo faults.
+    void setEchoOffset(int offset) { m_echoOffset = offset; }
+
 private:
     friend class SimBackend;
     void deliverLater(QList<Report> reports);
@@ -83,6 +94,9 @@ private:
 
     Responder m_responder;
     int m_latencyMs = 1;
+    int m_echoOffset = 1;
+    QList<std::shared_ptr<SimDevice>> m_interfaces;
+    SimDevice *m_owner = nullptr; // the device this one is a further interface of
     Faults m_faults;
     bool m_opened = false;
     int m_requestCount = 0;

@@ -1,6 +1,7 @@
 #include "VirtualMouse.h"
 
 #include "SimLogging.h"
+#include "UpdateInterface.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,13 +129,19 @@ VirtualMouse::State VirtualMouse::factoryState() {
     return s;
 }
 
-VirtualMouse::VirtualMouse(Link link)
+VirtualMouse::VirtualMouse(Link link, UpdatePort port)
     : SimDevice(Identity{link == Link::Cable ? CableVendorId : ReceiverVendorId, ProductId,
                          link == Link::Cable ? QStringLiteral("T3ORB Wired")
                                              : QStringLiteral("T3ORB 2.4G Receiver"),
                          QList<HidCollection>{{0x01, 0x02}, {0xFF01, 0x10}}}) {
     setResponder(
         [this](quint8 reportId, const QByteArray &data) { return receive(reportId, data); });
+    if (link == Link::Cable && port != UpdatePort::None) {
+        m_update = std::make_shared<UpdateInterface>(this, port == UpdatePort::Update
+                                                               ? UpdateInterface::Kind::Update
+                                                               : UpdateInterface::Kind::Fallback);
+        addInterface(m_update);
+    }
 }
 
 int VirtualMouse::dpiLevel() const {

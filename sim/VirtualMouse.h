@@ -10,6 +10,8 @@
 
 namespace t3orb::sim {
 
+class UpdateInterface;
+
 // The mouse's firmware on its vendor interface, written from the device's side: it keeps its
 // settings, button table and macro memory as bytes, answers every command, and sends the
 // reports a real mouse sends on its own when told to. Independent of the program's protocol
@@ -31,7 +33,14 @@ public:
     static constexpr int MacroBankSize = 2048;
     static constexpr int MacroBanks = 2;
 
-    explicit VirtualMouse(Link link = Link::Cable);
+    // Which update interface a mouse on its cable offers beside its vendor interface (behind
+    // the receiver it has none).
+    enum class UpdatePort { Update, Fallback, None };
+
+    explicit VirtualMouse(Link link = Link::Cable, UpdatePort port = UpdatePort::Update);
+
+    // The boot loader's interface; none behind the receiver.
+    std::shared_ptr<UpdateInterface> updateInterface() const { return m_update; }
 
     // One decoded macro event as the mouse will play it.
     struct MacroEvent {
@@ -106,6 +115,7 @@ private:
     Report statusReport() const;
 
     State m_state = factoryState();
+    std::shared_ptr<UpdateInterface> m_update;
     int m_rejectedBlocks = 0;
     int m_commits = 0;
     bool m_strict = false;

@@ -147,7 +147,10 @@ int main(int argc, char **argv) {
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,
                      [&sessions] { sessions.session().navigation().back(); });
 
-    auto *root = new host::RootView(sessions, Features::fromBuild());
+    Features features = Features::fromBuild();
+    features.firmwareBase = options.firmwareBase;
+    features.firmwareFile = options.firmwareFile;
+    auto *root = new host::RootView(sessions, features);
     window.setCentralWidget(root);
     if (qEnvironmentVariableIsSet("T3ORB_PROBE_DPI_SCREEN"))
         new host::DpiScreenProbe(*root); // bench/startup's second figure

@@ -95,6 +95,10 @@ public:
     ProfileStore &profile() { return *m_profile; }
     MacroStore &macro() { return *m_macro; }
     LocalStore &localStore() { return m_store; }
+    // The HID layer and the location the context works on, for screens that reach the mouse
+    // outside the protocol (the firmware update).
+    HidSession &hid() { return m_hid; }
+    Navigation &navigation() { return m_navigation; }
 
     // --- operations ---
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});

@@ -22,10 +22,15 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("Load firmware images from URL (http, https or file) instead of the "
                        "program's folder."),
         QStringLiteral("URL"));
+    const QCommandLineOption firmwareFile(
+        QStringLiteral("firmware-file"),
+        QStringLiteral("Update the mouse with the firmware image in FILE (one received from "
+                       "support, say) instead of the program's own."),
+        QStringLiteral("FILE"));
     const QCommandLineOption replace(
         QStringLiteral("replace"),
         QStringLiteral("Ask a running copy to quit and take its place (after a rebuild, say)."));
-    parser.addOptions({help, version, simulate, firmwareBase, replace});
+    parser.addOptions({help, version, simulate, firmwareBase, firmwareFile, replace});
 
     CommandLine result;
     const auto leave = [&](int code, const QString &message) {
@@ -55,6 +60,13 @@ CommandLine parseCommandLine(const QStringList &arguments) {
                                            "not \"%1\".\n")
                                 .arg(text));
         result.firmwareBase = url;
+    }
+    if (parser.isSet(firmwareFile)) {
+        const QFileInfo file(parser.value(firmwareFile));
+        if (!file.isFile())
+            return leave(2, QStringLiteral("--firmware-file needs an existing file, not \"%1\".\n")
+                                .arg(parser.value(firmwareFile)));
+        result.firmwareFile = file.absoluteFilePath();
     }
     return result;
 }

@@ -187,7 +187,9 @@ TEST(DeviceMonitor, OneStopSilencesEveryHandler) {
     monitor.on(DeviceMonitor::Kind::Connect, [&](const HidDevicePtr &) { ++connects; });
     const quint64 ticket =
         monitor.on(DeviceMonitor::Kind::Remove, [&](const HidDevicePtr &) { ++removes; });
-    auto mouse = std::make_shared<sim::VirtualMouse>();
+    // One interface, so that each plug and unplug is one event.
+    auto mouse = std::make_shared<sim::VirtualMouse>(sim::VirtualMouse::Link::Cable,
+                                                     sim::VirtualMouse::UpdatePort::None);
 
     backend.plug(mouse); // not monitoring yet
     monitor.startMonitoring();

@@ -4,9 +4,12 @@
 #include "settings/PerformanceScreenModel.h"
 #include "settings/ui/DpiScreen.h"
 #include "settings/ui/PerformanceScreen.h"
-#include "settings/ui/PlaceholderPage.h"
 #include "settings/ui/SettingsTabButton.h"
+#include "settings/ui/SystemRow.h"
+#include "settings/ui/SystemScreen.h"
 #include "widgets/RadioGroup.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +37,10 @@ TEST(SettingsTabs, OpenOnButtonsAndTellTheContextOnlyWhenChosen) {
     s.translator.applyLanguage(QStringLiteral("de_DE"));
     EXPECT_EQ(s.tabs->tabButton(QStringLiteral("mousesetting"))->text(),
               s.translator.t(QStringLiteral("otherSetting")));
-    auto *system =
-        qobject_cast<ui::PlaceholderPage *>(s.tabs->page(QStringLiteral("mousesetting")));
+    auto *system = qobject_cast<ui::SystemScreen *>(s.tabs->page(QStringLiteral("mousesetting")));
     ASSERT_TRUE(system);
-    EXPECT_EQ(system->title(), s.translator.t(QStringLiteral("otherSetting")));
+    EXPECT_EQ(system->resetRow()->button()->text(),
+              s.translator.t(QStringLiteral("factoryRecovery")));
 }
 
 // Coming back to the DPI tab shows the record's levels again; the performance screen keeps

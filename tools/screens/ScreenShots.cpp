@@ -18,8 +18,13 @@
 #include "profiles/ui/ProfileNameDialog.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
+#include "settings/SystemScreenModel.h"
+#include "settings/ui/FirmwareUpdateDialog.h"
 #include "settings/ui/SettingsTabs.h"
+#include "settings/ui/SystemRow.h"
+#include "settings/ui/SystemScreen.h"
 #include "sim/SimBackend.h"
+#include "sim/UpdateInterface.h"
 #include "sim/VirtualMouse.h"
 #include "store/LocalStore.h"
 #include "widgets/ConfirmDialog.h"
@@ -29,6 +34,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -265,6 +271,49 @@ void renderButtonScreen(ui::ButtonScreen &screen, QWidget &window, Shots &shots)
     model.select(-1);
 }
 
+// The system screen of a wired mouse at 0.9.5: the update offered, its dialog before, while
+// and after a run against the virtual mouse.
+bool renderSystemScenes(const QString &language, Shots &shots) {
+    QTemporaryDir images;
+    const QString image = images.filePath(QStringLiteral("update.bin"));
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(sim::UpdateInterface::makeImage(QStringLiteral("1.0.0"), 64 * 1024));
+    file.close();
+    Features features = Features::fromBuild();
+    features.firmwareFile = image;
+    Program program(language, features);
+    program.mouse->state().firmwareVersion = QStringLiteral("095");
+    if (!program.openMouse())
+        return false;
+    ui::SettingsTabs &tabs = *program.root->settingsTabs();
+    tabs.chooseTab(QStringLiteral("mousesetting"));
+    shots.save(program.window, QStringLiteral("system-update-available"));
+
+    ui::SystemScreen &screen = *tabs.systemScreen();
+    SystemScreenModel &model = screen.model();
+    ui::FirmwareUpdateDialog &dialog = *screen.updateDialog();
+    model.openUpdateDialog();
+    settle();
+    shots.save(withDialog(program.window, dialog), QStringLiteral("system-update-dialog"));
+    model.confirmUpdate();
+    waitFor([&] { return model.progressPercent() >= 40; });
+    shots.save(withDialog(program.window, dialog), QStringLiteral("system-update-running"));
+    waitFor([&] { return !model.updateRunning(); });
+    shots.save(withDialog(program.window, dialog), QStringLiteral("system-update-finished"));
+    model.closeUpdateDialog();
+
+    screen.resetRow()->button()->click();
+    settle();
+    if (screen.resetDialog()) {
+        shots.save(withDialog(program.window, *screen.resetDialog()),
+                   QStringLiteral("system-reset-question"));
+        screen.resetDialog()->reject();
+    }
+    return true;
+}
+
 } // namespace
 
 int renderScreens(const QString &folder, const QString &language, int scale) {
@@ -332,8 +381,14 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
         shots.save(program.window, QStringLiteral("tab-mouseconfig-all-panels"));
         program.root->settingsTabs()->chooseTab(QStringLiteral("mousedpi"));
         shots.save(program.window, QStringLiteral("tab-mousedpi-level-count"));
+        program.root->settingsTabs()->chooseTab(QStringLiteral("mousesetting"));
+        shots.save(program.window, QStringLiteral("system-receiver"));
         program.sessions->session().context().setShowOfflineOverlay(true);
         shots.save(program.window, QStringLiteral("offline-overlay"));
+    }
+    if (!renderSystemScenes(language, shots)) {
+        std::fputs("the system screen's scenes could not be made\n", stderr);
+        return -1;
     }
     return shots.written;
 }

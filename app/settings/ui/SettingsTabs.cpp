@@ -5,6 +5,7 @@
 #include "PerformanceScreen.h"
 #include "PlaceholderPage.h"
 #include "SettingsTabButton.h"
+#include "SystemScreen.h"
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
@@ -81,11 +82,10 @@ SettingsTabs::SettingsTabs(DeviceContext &context, Features features, QWidget *p
     auto *buttons = new PlaceholderPage(m_pages);
     m_dpi = new DpiScreen(context, features, m_pages);
     m_performance = new PerformanceScreen(context, features, m_pages);
-    auto *system = new PlaceholderPage(m_pages);
-    m_placeholders = {{QStringLiteral("mousekey"), buttons},
-                      {QStringLiteral("mousesetting"), system}};
+    m_system = new SystemScreen(context, features, m_pages);
+    m_placeholders = {{QStringLiteral("mousekey"), buttons}};
     for (QWidget *page : {static_cast<QWidget *>(buttons), static_cast<QWidget *>(m_dpi),
-                          static_cast<QWidget *>(m_performance), static_cast<QWidget *>(system)})
+                          static_cast<QWidget *>(m_performance), static_cast<QWidget *>(m_system)})
         m_pages->addWidget(page);
     column->addWidget(m_pages, 1);
 
@@ -122,6 +122,8 @@ void SettingsTabs::setPage(const QString &key, QWidget *page) {
         m_dpi = nullptr;
     if (old == m_performance)
         m_performance = nullptr;
+    if (old == m_system)
+        m_system = nullptr;
     delete old;
     if (shown)
         m_pages->setCurrentIndex(index);

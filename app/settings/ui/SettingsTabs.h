@@ -20,6 +20,7 @@ class DpiScreen;
 class PerformanceScreen;
 class PlaceholderPage;
 class SettingsTabButton;
+class SystemScreen;
 
 // What fills the main area while a mouse is open: a row of four tabs (buttons, DPI,
 // performance, system) with the device status strip at its right end, over the four settings
@@ -45,6 +46,7 @@ public:
     QWidget *page(const QString &key) const;
     DpiScreen *dpiScreen() const { return m_dpi; }
     PerformanceScreen *performanceScreen() const { return m_performance; }
+    SystemScreen *systemScreen() const { return m_system; }
     DeviceStatusStrip *statusStrip() const { return m_strip; }
 
 private:
@@ -56,6 +58,7 @@ private:
     QStackedWidget *m_pages;
     DpiScreen *m_dpi;
     PerformanceScreen *m_performance;
+    SystemScreen *m_system;
     QHash<QString, PlaceholderPage *> m_placeholders;
     DeviceStatusStrip *m_strip;
 };

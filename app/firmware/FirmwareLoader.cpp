@@ -1,0 +1,95 @@
+#include "FirmwareLoader.h"
+
+#include "FirmwareLogging.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace t3orb {
+
+namespace {
+// A download that stalls this long is given up rather than left hanging the update dialog.
+constexpr int TransferTimeoutMs = 30000;
+} // namespace
+
+FirmwareLoader::FirmwareLoader(QUrl base) : m_base(base.isEmpty() ? programFolder() : base) {
+    // Relative locations resolve inside the base folder, not beside it.
+    if (!m_base.path().endsWith(u'/'))
+        m_base.setPath(m_base.path() + u'/');
+}
+
+FirmwareLoader::~FirmwareLoader() = default;
+
+QUrl FirmwareLoader::programFolder() {
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/');
+}
+
+QUrl FirmwareLoader::resolve(const QString &location) const {
+    if (QDir::isAbsolutePath(location) && !location.contains(QStringLiteral("://")))
+        return QUrl::fromLocalFile(location);
+    const QUrl url(location);
+    if (!url.scheme().isEmpty() && url.scheme().size() > 1) // "C:" is a drive, not a scheme
+        return url;
+    return m_base.resolved(url);
+}
+
+QCoro::Task<FirmwareLoader::Response> FirmwareLoader::get(QUrl url) {
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(TransferTimeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    Response response;
+    response.ok = reply->error() == QNetworkReply::NoError;
+    if (response.ok) {
+        response.body = reply->readAll();
+    } else {
+        const QString reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        response.status = reason.isEmpty() ? reply->errorString() : reason;
+    }
+    reply->deleteLater();
+    co_return response;
+}
+
+QCoro::Task<QByteArray> FirmwareLoader::loadFirmware(QString location) {
+    try {
+        const QUrl url = resolve(location);
+        const Response image = co_await get(url);
+        if (!image.ok)
+            throw FirmwareError(QStringLiteral("加载固件文件失败: ") + image.status);
+
+        QUrl digestUrl = url;
+        digestUrl.setPath(url.path() + QStringLiteral(".sha256"));
+        const Response digest = co_await get(digestUrl);
+        if (digest.ok) {
+            // "<hex digest>" or "<hex digest>  <file name>", as sha256sum writes it.
+            const QString expected = QString::fromLatin1(digest.body)
+                                         .section(QRegularExpression(QStringLiteral("\\s+")), 0, 0,
+                                                  QString::SectionSkipEmpty);
+            const QString actual = QString::fromLatin1(
+                QCryptographicHash::hash(image.body, QCryptographicHash::Sha256).toHex());
+            if (expected.compare(actual, Qt::CaseInsensitive) != 0) {
+                qCWarning(lcFirmware).noquote()
+                    << "[WARNING] SHA-256 of" << url.toDisplayString() << "is" << actual
+                    << "but the checksum file says" << expected;
+                throw FirmwareError(QStringLiteral("固件文件校验失败 (SHA-256 不一致)"));
+            }
+            qCInfo(lcFirmware).noquote() << "[INFO] SHA-256 checked:" << actual;
+        }
+        co_return image.body;
+    } catch (const FirmwareError &e) {
+        qCCritical(lcFirmware).noquote() << "加载固件文件错误:" << e.message();
+        throw;
+    }
+}
+
+} // namespace t3orb

@@ -1,0 +1,3 @@
+#include "FirmwareLogging.h"
+
+Q_LOGGING_CATEGORY(lcFirmware, "t3orb.firmware")

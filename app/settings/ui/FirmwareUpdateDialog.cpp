@@ -1,0 +1,108 @@
+#include "FirmwareUpdateDialog.h"
+
+#include "StripedProgressBar.h"
+
+#include "context/DeviceContext.h"
+#include "settings/SystemScreenModel.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace t3orb::ui {
+
+FirmwareUpdateDialog::FirmwareUpdateDialog(SystemScreenModel &model, DeviceContext &context,
+                                           QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(model), m_context(context),
+      m_title(new QLabel(this)), m_question(new QLabel(this)), m_message(new QLabel(this)),
+      m_bar(new StripedProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_confirm(new QPushButton(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    setFixedWidth(480);
+    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(0);
+    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    column->addWidget(m_title);
+    column->addSpacing(14);
+    for (QLabel *label : {m_question, m_message}) {
+        label->setWordWrap(true);
+        label->setStyleSheet(
+            QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+        column->addWidget(label);
+    }
+    column->addSpacing(12);
+    column->addWidget(m_bar);
+
+    // The buttons and the room above them go away together while an update runs.
+    m_buttonRow = new QWidget(this);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    m_buttonRow->setStyleSheet(QStringLiteral("#buttonRow { background-color: transparent; }"));
+    auto *buttons = new QHBoxLayout(m_buttonRow);
+    buttons->setContentsMargins(0, 24, 0, 0);
+    buttons->setSpacing(12);
+    m_confirm->setProperty("accent", true);
+    m_confirm->setDefault(true);
+    for (QPushButton *button : {m_cancel, m_confirm}) {
+        button->setMinimumSize(112, 38);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_confirm);
+    column->addWidget(m_buttonRow);
+
+    connect(m_cancel, &QPushButton::clicked, &m_model, &SystemScreenModel::closeUpdateDialog);
+    connect(m_confirm, &QPushButton::clicked, &m_model, [this] { m_model.confirmUpdate(); });
+    connect(&m_model, &SystemScreenModel::changed, this, &FirmwareUpdateDialog::refresh);
+    refresh();
+}
+
+void FirmwareUpdateDialog::refresh() {
+    const QString title = m_context.t(QStringLiteral("upgrade"));
+    m_title->setText(title);
+    setAccessibleName(title);
+    m_question->setText(m_context.t(QStringLiteral("upgradeConfirm")));
+    m_cancel->setText(m_context.t(QStringLiteral("cancel")));
+    m_cancel->setAccessibleName(m_cancel->text());
+    m_confirm->setText(m_context.t(QStringLiteral("confirmUpgrade")));
+    m_confirm->setAccessibleName(m_confirm->text());
+
+    // Before a run: the question. During one and for a while after: its message and bar.
+    const bool running = m_model.updateRunning();
+    const bool progressShown = running || m_model.progress().status != u"idle";
+    m_question->setVisible(!progressShown);
+    m_message->setVisible(progressShown);
+    m_message->setText(m_model.progress().message);
+    m_bar->setVisible(progressShown);
+    m_bar->setValue(m_model.progressPercent());
+    m_bar->setBusy(running);
+    m_buttonRow->setVisible(!running);
+    adjustSize();
+
+    if (m_model.updateDialogOpen() && !isVisible())
+        open();
+    else if (!m_model.updateDialogOpen() && isVisible())
+        QDialog::reject();
+}
+
+void FirmwareUpdateDialog::reject() {
+    // Escape: a running update keeps its dialog.
+    m_model.closeUpdateDialog();
+}
+
+void FirmwareUpdateDialog::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(theme::Panel);
+    painter.setPen(QPen(theme::PanelBorder, 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+} // namespace t3orb::ui
