@@ -25,7 +25,7 @@ int runPerScale(const QString &program, const QString &folder) {
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(program, {folder, QStringLiteral("--scale"), QString::number(scale)});
-        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0) {
             std::fprintf(stderr, "rendering at %dx failed\n", scale);
             return 1;
