@@ -22,12 +22,9 @@ using namespace t3orb;
 static void BM_AssignFromCatalogue(benchmark::State &state) {
     bench::BenchProgram program(0);
     auto &mouse = program.mouse;
-    const std::unique_ptr<AppSession> session = program.session();
-    if (!QCoro::waitFor(
-            session->context().connectMouse(ConnectionLifecycle::deviceFilters(), "T3ORB"))) {
-        state.SkipWithError("the virtual mouse was not found");
+    const std::unique_ptr<AppSession> session = program.connectedSession(state);
+    if (!session)
         return;
-    }
     ui::ButtonScreen screen(session->context());
     screen.resize(1256, 740);
     screen.show();

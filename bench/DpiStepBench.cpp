@@ -20,18 +20,16 @@ using namespace t3orb;
 static void BM_DpiSliderStep(benchmark::State &state) {
     bench::BenchProgram program(0);
     auto &mouse = program.mouse;
-    const std::unique_ptr<AppSession> session = program.session();
-    if (!QCoro::waitFor(
-            session->context().connectMouse(ConnectionLifecycle::deviceFilters(), "T3ORB"))) {
-        state.SkipWithError("the virtual mouse was not found");
+    const std::unique_ptr<AppSession> session = program.connectedSession(state);
+    if (!session)
         return;
-    }
     ui::SettingsTabs tabs(session->context(), Features::fromBuild());
     tabs.resize(1256, 740);
     tabs.show();
     tabs.chooseTab(QStringLiteral("mousedpi"));
     QCoreApplication::processEvents();
-    QWidget *slider = tabs.dpiScreen()->card(session->context().mouseConfigInfo()->dpi_index)->slider();
+    QWidget *slider =
+        tabs.dpiScreen()->card(session->context().mouseConfigInfo()->dpi_index)->slider();
     slider->setFocus();
 
     int step = 0;

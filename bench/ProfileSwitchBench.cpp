@@ -19,12 +19,9 @@ using namespace t3orb;
 // the device context and every frame of the three writes.
 static void BM_ProfileSwitch(benchmark::State &state) {
     bench::BenchProgram program(0);
-    const std::unique_ptr<AppSession> session = program.session();
-    if (!QCoro::waitFor(
-            session->context().connectMouse(ConnectionLifecycle::deviceFilters(), "T3ORB"))) {
-        state.SkipWithError("the virtual mouse was not found");
+    const std::unique_ptr<AppSession> session = program.connectedSession(state);
+    if (!session)
         return;
-    }
     ui::ProfilePanel panel(session->context());
     panel.resize(ui::ProfilePanel::Width, 800);
     panel.show();
