@@ -1,0 +1,22 @@
+#pragma once
+
+#include "protocol/Macro.h"
+
+// How much of the mouse's macro memory a macro list takes, so that the screens can show it and
+// refuse a list before the writer does (the writer refuses it without a word to the user).
+namespace t3orb {
+
+struct MacroMemoryUse {
+    int usedBytes = 0;     // start table, empty event and every macro's events
+    int capacityBytes = 0; // one bank
+    int events = 0;        // events of all macros together
+    int macros = 0;
+    bool fits = true; // the bank holds the bytes and the start table the macros
+};
+
+// The memory the list takes when written to the mouse.
+MacroMemoryUse macroMemoryUse(const MacroList &macros);
+// The bytes one macro adds to a list.
+int macroMemoryBytes(const Macro &macro);
+
+} // namespace t3orb
