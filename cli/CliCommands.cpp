@@ -16,37 +16,42 @@ struct Command {
     const char *usage;
     const char *summary;
     bool needsMouse;
+    // The first arguments after which the command only reads ("list export"), or "*" when it
+    // always does: the others change the mouse or the store and must not run beside the window.
+    const char *reads;
     std::function<QCoro::Task<int>(CliCommandContext &)> run;
 };
 
 const QList<Command> &commands() {
     static const QList<Command> list{
-        {"list", "list", "the mice attached, with the address --device takes", false, listMice},
+        {"list", "list", "the mice attached, with the address --device takes", false, "*",
+         listMice},
         {"show", "show", "everything about the mouse: ids, firmware, settings, buttons, profiles",
-         true, showMouse},
+         true, "*", showMouse},
         {"dpi", "dpi set LEVEL VALUE | dpi current LEVEL",
          "change a DPI level's value (rounded and held in range as in the window) or the current "
          "level",
-         true, setDpi},
+         true, "", setDpi},
         {"profile",
          "profile list | create NAME | rename N NAME | delete N | activate N | export N FILE | "
          "import FILE",
          "the mouse's profiles (N counts from 1; profile 1 is the onboard profile)", true,
-         profileCommand},
+         "list export", profileCommand},
         {"set",
          "set rate 125|250|500|1000 | debounce MS | lift-off 1|2 | scroll normal|reversed | "
          "angle-snapping|ripple-control|motion-sync on|off",
-         "change a performance setting", true, setPerformance},
+         "change a performance setting", true, "", setPerformance},
         {"button", "button N key NAME | combo ctrl+shift+a | disable | default",
          "assign button N (from 1): a function by the name the window shows, a key combination, "
          "nothing, or its default; the left button keeps its click",
-         true, buttonCommand},
-        {"reset-buttons", "reset-buttons", "every button back to its default", true, resetButtons},
-        {"macro", "macro list", "the mouse's macros", true, macroCommand},
+         true, "", buttonCommand},
+        {"reset-buttons", "reset-buttons", "every button back to its default", true, "",
+         resetButtons},
+        {"macro", "macro list", "the mouse's macros", true, "list export", macroCommand},
         {"factory-reset", "factory-reset --yes",
          "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
-         factoryReset},
-        {"report", "report", "a diagnostic report for bug reports (nothing personal)", false,
+         "", factoryReset},
+        {"report", "report", "a diagnostic report for bug reports (nothing personal)", false, "*",
          report},
     };
     return list;
@@ -81,6 +86,15 @@ QString connection(int vendorId) {
 QString connection(const DeviceContext &context) {
     return context.connectMode() == WiredMode ? QStringLiteral("cable")
                                               : QStringLiteral("receiver");
+}
+
+bool changesState(const QStringList &words) {
+    const Command *command = find(words.value(0));
+    if (!command || command->reads == QLatin1String("*"))
+        return false;
+    const QStringList reading = QString::fromLatin1(command->reads).split(u' ', Qt::SkipEmptyParts);
+    // A group's command without its action only prints its usage.
+    return reading.isEmpty() || (words.size() > 1 && !reading.contains(words[1]));
 }
 
 bool isCommand(const QString &name) {
@@ -120,6 +134,12 @@ QCoro::Task<int> runCommand(CliCommandContext &c) {
         if (!connected)
             co_return c.out.fail(DeviceFailure,
                                  QStringLiteral("no mouse found (see `t3orb-cli list`)"));
+        // The connection holds even when the reads time out; nothing the mouse did not say is
+        // shown or changed.
+        if (!c.session.context().mouseConfigInfo())
+            co_return c.out.fail(DeviceFailure,
+                                 QStringLiteral("the mouse did not answer (is it switched on, "
+                                                "and in range of its receiver?)"));
     }
     co_return co_await command->run(c);
 }

@@ -24,6 +24,9 @@ struct CliCommandContext {
 QString deviceAddress(const HidDevice &device);
 
 bool isCommand(const QString &name);
+// Whether the command line changes the mouse or the local store (and so must not run while the
+// window does).
+bool changesState(const QStringList &words);
 // One line per command, for --help.
 QString commandSummary();
 QString commandHelp(const QString &name);

@@ -140,9 +140,6 @@ std::optional<bool> parseSwitch(const QString &text) {
 
 QCoro::Task<int> setPerformance(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
-    if (!context.mouseConfigInfo())
-        co_return c.out.fail(DeviceFailure,
-                             QStringLiteral("the mouse did not report its settings"));
     PerformanceScreenModel performance(context, Features::fromBuild());
     performance.show(*context.mouseConfigInfo());
     const QStringList &w = c.words;

@@ -20,7 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -41,10 +44,15 @@ Options:
   --virtual[=STATE.json]  use the virtual mouse; with a file, its state is loaded before and
                           saved after the command, so successive calls see the same mouse
   --json                  print one JSON document instead of text
-  --frames                print every frame exchanged with the virtual mouse (hex) on stderr
+  --frames                print every frame exchanged with the mouse (hex) on stderr
   --lang CODE             language of names and messages (default en_US)
   --help                  this text; `t3orb-cli COMMAND --help` for a command
   --version               the program's version
+
+While the window runs, commands that change the mouse or the profiles end with exit code 1 and
+change nothing (make the change in the window); commands that only read run beside it.
+
+Exit codes: 0 done, 1 the mouse is missing or failed (or the window runs), 2 bad usage or input.
 
 Commands:
 )";
@@ -172,6 +180,20 @@ void printFrames(const sim::VirtualMouse &mouse, QTextStream &err) {
     }
 }
 
+// The window's instance lock, so that the window and this command never change the mouse or the
+// store at once (the window holds it while it runs). Null when another program holds it; when the
+// lock cannot be made at all (a folder that cannot be written), the command runs without it, as
+// the store then cannot take changes either.
+std::unique_ptr<QLockFile> takeWriteLock(const QString &storePath) {
+    const QDir folder = QFileInfo(storePath).absoluteDir();
+    folder.mkpath(QStringLiteral("."));
+    auto lock = std::make_unique<QLockFile>(folder.filePath(LocalStore::InstanceLockFileName));
+    lock->setStaleLockTime(0); // a lock left by a copy that crashed is taken over at once
+    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
+        return lock;
+    return nullptr;
+}
+
 } // namespace
 
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
@@ -238,8 +260,23 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
     if (!options->device.isEmpty())
         backend = std::make_unique<OneAddressBackend>(std::move(backend), options->device);
 
-    LocalStore store(environment.storePath.isEmpty() ? LocalStore::defaultPath()
-                                                     : environment.storePath);
+    const QString storePath =
+        environment.storePath.isEmpty() ? LocalStore::defaultPath() : environment.storePath;
+    // Held until the command has ended (the writes it started included).
+    std::unique_ptr<QLockFile> writeLock;
+    if (changesState(options->command)) {
+        writeLock = takeWriteLock(storePath);
+        if (!writeLock) {
+            const int code = output.fail(
+                DeviceFailure,
+                QStringLiteral("T3ORB is running (the window, or another t3orb-cli command that "
+                               "changes the mouse): make this change in the window, or try again "
+                               "when the other command has ended"));
+            output.finish();
+            return code;
+        }
+    }
+    LocalStore store(storePath);
     Translator translator(store);
     translator.applyLanguage(options->language);
 

@@ -62,6 +62,7 @@ public:
     void setLatencyMs(int ms) { m_latencyMs = ms; }
     int latencyMs() const { return m_latencyMs; }
     Faults &faults() { return m_faults; }
+    const Faults &faults() const { return m_faults; }
 
     // An unasked input report, delivered after the reply latency like any other.
     void pushReport(const Report &report);

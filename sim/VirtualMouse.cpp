@@ -328,6 +328,8 @@ QByteArray VirtualMouse::saveState() const {
     j["receiverVersion"] = m_state.receiverVersion.toStdString();
     j["online"] = m_state.online;
     j["mouseStatus"] = m_state.mouseStatus;
+    if (faults().silent)
+        j["silent"] = true;
     return QByteArray::fromStdString(j.dump(2));
 }
 
@@ -339,6 +341,7 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
         return false;
     }
     State s = m_state;
+    bool silent = false;
     try {
         auto bytes = [&](const char *name, QByteArray &into) {
             if (!j.contains(name))
@@ -362,6 +365,8 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
             QString::fromStdString(j.value("receiverVersion", s.receiverVersion.toStdString()));
         s.online = j.value("online", s.online);
         s.mouseStatus = j.value("mouseStatus", s.mouseStatus);
+        // A mouse that never answers, for scripts and tests of the time-outs.
+        silent = j.value("silent", false);
     } catch (const std::exception &e) {
         if (error)
             *error = QStringLiteral("the virtual mouse state is broken: %1")
@@ -369,6 +374,7 @@ bool VirtualMouse::loadState(const QByteArray &json, QString *error) {
         return false;
     }
     m_state = s;
+    faults().silent = silent;
     return true;
 }
 

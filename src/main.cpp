@@ -40,6 +40,10 @@ using namespace t3orb;
 
 namespace {
 
+// The command line holds the lock without listening while it changes the mouse or the store; a
+// launch that could not hand over waits this long for it to finish.
+constexpr int CommandLineLockWaitMs = 10000;
+
 QStringList argumentList(int argc, char **argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -92,10 +96,14 @@ int main(int argc, char **argv) {
                 return 1;
             }
             qCInfo(lcHost) << "took over from the copy that was running";
-        } else {
-            if (!instance.handOver(QDir::currentPath(), app.arguments()))
-                qCWarning(lcHost) << "another copy is running but did not answer";
+        } else if (instance.handOver(QDir::currentPath(), app.arguments())) {
             return 0;
+        } else if (!instance.tryBecomePrimary(CommandLineLockWaitMs)) {
+            // Nobody listened behind the lock and it stayed taken: a copy that hangs.
+            qCWarning(lcHost) << "another copy is running but did not answer";
+            return 0;
+        } else {
+            qCInfo(lcHost) << "started once the command line had finished with the mouse";
         }
     }
     QObject::connect(&instance, &host::SingleInstance::replaceRequested, &app, [] {

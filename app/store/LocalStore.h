@@ -38,6 +38,9 @@ public:
 
     // "<AppDataLocation>/local-store.sqlite"
     static QString defaultPath();
+    // The lock file beside the store that the window holds while it runs and the command line
+    // while it changes the mouse or the store, so that the two never write at once.
+    static constexpr QLatin1StringView InstanceLockFileName{"instance.lock"};
 
     std::optional<QString> value(const QString &key) const;
     bool contains(const QString &key) const { return m_values.contains(key); }

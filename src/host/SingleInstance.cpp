@@ -2,6 +2,8 @@
 
 #include "HostLogging.h"
 
+#include "store/LocalStore.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -56,7 +58,7 @@ SingleInstance::SingleInstance(const QString &applicationId, const QString &data
     : QObject(parent),
       m_serverName(serverAddress(instanceName(applicationId, dataFolder), dataFolder)),
       m_lock(std::make_unique<QLockFile>(
-          QDir(dataFolder).absoluteFilePath(QStringLiteral("instance.lock")))) {
+          QDir(dataFolder).absoluteFilePath(LocalStore::InstanceLockFileName))) {
     QDir().mkpath(dataFolder);
     // A lock left by a copy that crashed is taken over at once (QLockFile checks its process).
     m_lock->setStaleLockTime(0);
@@ -64,8 +66,8 @@ SingleInstance::SingleInstance(const QString &applicationId, const QString &data
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryBecomePrimary() {
-    if (!m_lock->tryLock(0)) {
+bool SingleInstance::tryBecomePrimary(int waitMs) {
+    if (!m_lock->tryLock(waitMs)) {
         if (m_lock->error() != QLockFile::LockFailedError)
             qCWarning(lcHost) << "cannot create the single-instance lock" << m_lock->error()
                               << "- starting anyway";

@@ -13,7 +13,7 @@ class QLockFile;
 namespace t3orb::host {
 
 // Keeps the program to one running copy per data folder, which is one per user. The first copy
-// holds a lock file in the data folder and listens on a local socket named after that folder; a
+// holds a lock file in the data folder (beside the local store) and listens on a local socket named after that folder; a
 // later copy finds the lock taken, sends its working directory and arguments over the socket and
 // ends. Both names follow the folder the copies share (not the temp folder, which TMPDIR moves),
 // so two launches that would use one store always meet.
@@ -24,8 +24,10 @@ public:
                    QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this is the first copy; it then listens for later launches.
-    bool tryBecomePrimary();
+    // True when this is the first copy (or becomes it: the lock was let go within `waitMs`); it
+    // then listens for later launches. The command line holds the lock without listening while
+    // it changes the mouse, for moments: a launch that could not hand over waits for it.
+    bool tryBecomePrimary(int waitMs = 0);
     // In a later copy: asks the first one to quit and takes its place once it has. False when
     // the first copy neither answered nor let go within `timeoutMs`.
     bool replacePrimary(int timeoutMs = 10000);

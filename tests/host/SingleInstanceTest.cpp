@@ -1,5 +1,7 @@
 #include "support/EventLoop.h"
 
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -111,6 +113,52 @@ TEST(SingleInstanceTest, ReplaceMakesTheRunningCopyQuitAndTakesItsPlace) {
     EXPECT_TRUE(second.waitForOutput(QStringLiteral("took over"))) << second.output().toStdString();
     EXPECT_TRUE(second.output().contains(QStringLiteral("listening for later launches")));
     EXPECT_EQ(second.process().state(), QProcess::Running);
+}
+
+// The command line changes nothing while the window runs; reading runs beside it.
+TEST(SingleInstanceTest, TheCommandLineAndTheWindowNeverChangeTheMouseAtOnce) {
+    QTemporaryDir home;
+    ProgramRun window(home);
+    window.start({QStringLiteral("--simulate")});
+    ASSERT_TRUE(window.waitForOutput(QStringLiteral("listening for later launches")))
+        << window.output().toStdString();
+
+    ProgramRun change(home);
+    change.process().setProgram(QStringLiteral(T3ORB_CLI_EXECUTABLE));
+    change.process().setArguments({QStringLiteral("--virtual"), QStringLiteral("dpi"),
+                                   QStringLiteral("set"), QStringLiteral("1"),
+                                   QStringLiteral("800")});
+    change.process().start();
+    ASSERT_TRUE(change.process().waitForFinished(30000));
+    EXPECT_EQ(change.process().exitCode(), 1);
+    EXPECT_TRUE(change.output().contains(QStringLiteral("T3ORB is running")))
+        << change.output().toStdString();
+
+    ProgramRun reading(home);
+    reading.process().setProgram(QStringLiteral(T3ORB_CLI_EXECUTABLE));
+    reading.process().setArguments({QStringLiteral("--virtual"), QStringLiteral("show")});
+    reading.process().start();
+    ASSERT_TRUE(reading.process().waitForFinished(30000));
+    EXPECT_EQ(reading.process().exitCode(), 0) << reading.output().toStdString();
+}
+
+// A command line changing the mouse holds the lock without listening: a window started then
+// waits for it instead of ending.
+TEST(SingleInstanceTest, AWindowStartedDuringACommandWaitsForItsLock) {
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("ferronix/t3orb"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QLockFile command(folder + QStringLiteral("/instance.lock"));
+    ASSERT_TRUE(command.tryLock(0));
+
+    ProgramRun window(home);
+    window.start({QStringLiteral("--simulate")});
+    t3orb::test::spinUntil([] { return false; }, 1000);
+    command.unlock();
+    EXPECT_TRUE(window.waitForOutput(QStringLiteral("started once the command line had finished")))
+        << window.output().toStdString();
+    EXPECT_TRUE(window.waitForOutput(QStringLiteral("listening for later launches")));
+    EXPECT_EQ(window.process().state(), QProcess::Running);
 }
 
 } // namespace
