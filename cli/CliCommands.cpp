@@ -51,8 +51,11 @@ const QList<Command> &commands() {
         {"factory-reset", "factory-reset --yes",
          "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
          "", factoryReset},
-        {"report", "report", "a diagnostic report for bug reports (nothing personal)", false, "*",
-         report},
+        {"report", "report [--with-names]",
+         "a diagnostic report for bug reports: nothing personal (no serial numbers or paths; the "
+         "names of profiles and macros only with --with-names); with --frames it ends with the "
+         "last 50 frames",
+         false, "*", report},
     };
     return list;
 }

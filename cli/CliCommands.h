@@ -6,22 +6,19 @@
 
 namespace t3orb {
 class AppSession;
-class HidDevice;
 } // namespace t3orb
 
 namespace t3orb::cli {
 
 class CliOutput;
+class FrameLog;
 
 struct CliCommandContext {
     AppSession &session;
     CliOutput &out;
-    QStringList words; // the command's name and its arguments
+    QStringList words;                // the command's name and its arguments
+    const FrameLog *frames = nullptr; // with --frames: what was exchanged so far
 };
-
-// The address `--device` takes: the platform's path of a real mouse, "virtual" for the virtual
-// one.
-QString deviceAddress(const HidDevice &device);
 
 bool isCommand(const QString &name);
 // Whether the command line changes the mouse or the local store (and so must not run while the

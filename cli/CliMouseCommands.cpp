@@ -1,5 +1,7 @@
 #include "CliCommandSet.h"
 
+#include "CliBackend.h"
+
 #include "CliRun.h"
 
 #include "Features.h"

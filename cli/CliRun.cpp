@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliBackend.h"
 #include "CliCommands.h"
 #include "CliOutput.h"
 
@@ -118,41 +119,6 @@ std::optional<GlobalOptions> parseOptions(const QStringList &arguments, QString 
     return options;
 }
 
-} // namespace
-
-QString deviceAddress(const HidDevice &device) {
-    if (const auto *real = dynamic_cast<const HidapiDevice *>(&device))
-        return QString::fromLocal8Bit(real->path());
-    return QStringLiteral("virtual");
-}
-
-namespace {
-
-// Only the mouse at one address: the program's own choice rules then pick among one.
-class OneAddressBackend : public HidBackend {
-public:
-    OneAddressBackend(std::unique_ptr<HidBackend> inner, QString address)
-        : HidBackend(inner->clock()), m_inner(std::move(inner)), m_address(std::move(address)) {}
-
-    HidDeviceList getDevices() override { return only(m_inner->getDevices()); }
-
-protected:
-    HidDeviceList attachedDevices() override { return only(m_inner->getDevices()); }
-
-private:
-    HidDeviceList only(const HidDeviceList &devices) const {
-        HidDeviceList kept;
-        for (const HidDevicePtr &device : devices) {
-            if (deviceAddress(*device) == m_address)
-                kept.append(device);
-        }
-        return kept;
-    }
-
-    std::unique_ptr<HidBackend> m_inner;
-    QString m_address;
-};
-
 // Lets every write that was started but not awaited reach the mouse before the program ends.
 void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
     QDeadlineTimer deadline(10000);
@@ -170,13 +136,6 @@ void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (busy())
             quiet.setRemainingTime(100);
-    }
-}
-
-void printFrames(const sim::VirtualMouse &mouse, QTextStream &err) {
-    for (const sim::SimDevice::Frame &frame : mouse.frames()) {
-        err << (frame.direction == sim::SimDevice::Frame::Received ? "> " : "< ")
-            << QString::fromLatin1(frame.data.toHex(' ')) << '\n';
     }
 }
 
@@ -257,8 +216,9 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
     } else {
         backend = std::make_unique<HidapiBackend>();
     }
-    if (!options->device.isEmpty())
-        backend = std::make_unique<OneAddressBackend>(std::move(backend), options->device);
+    const auto frames =
+        options->frames ? std::make_shared<FrameLog>(&err) : std::shared_ptr<FrameLog>();
+    backend = std::make_unique<CliBackend>(std::move(backend), options->device, frames);
 
     const QString storePath =
         environment.storePath.isEmpty() ? LocalStore::defaultPath() : environment.storePath;
@@ -290,14 +250,12 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
             session.navigation().replace(Navigation::withProductName(
                 QStringLiteral("/"), deviceDisplayName(QString(), QString())));
         }
-        CliCommandContext command{session, output, options->command};
+        CliCommandContext command{session, output, options->command, frames.get()};
         code = QCoro::waitFor(runCommand(command));
         const QList<HidCacheEntry> devices = QCoro::waitFor(
             session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
         drain(session, devices);
     }
-    if (virtualMouse && options->frames)
-        printFrames(*virtualMouse, err);
     if (virtualMouse && !options->virtualState.isEmpty()) {
         QSaveFile file(options->virtualState);
         if (!file.open(QIODevice::WriteOnly) || file.write(virtualMouse->saveState()) < 0 ||

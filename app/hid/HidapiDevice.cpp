@@ -28,15 +28,6 @@ QString lastError(hid_device *handle) {
     return text ? QString::fromWCharArray(text) : QStringLiteral("unknown error");
 }
 
-bool lacksPermission(const QByteArray &path) {
-#ifdef Q_OS_UNIX
-    return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
 // Why a path cannot be a HID device node, or nothing when it may be one. hidapi is never
 // handed anything else: given a node of another kind it crashes or fails without a reason.
 std::optional<QString> notAHidNode(const QByteArray &path) {
@@ -80,6 +71,14 @@ HidapiDevice::~HidapiDevice() {
     close();
 }
 
+bool HidapiDevice::lacksPermission() const {
+#ifdef Q_OS_UNIX
+    return ::access(m_path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+    return false;
+#endif
+}
+
 void HidapiDevice::open() {
     if (m_handle)
         return;
@@ -88,7 +87,7 @@ void HidapiDevice::open() {
         throw HidError(QStringLiteral("cannot open %1: %2").arg(node, *reason));
     m_handle = hid_open_path(m_path.constData());
     if (!m_handle) {
-        if (lacksPermission(m_path)) {
+        if (lacksPermission()) {
             // udev applies a rule only to devices that appear after it was installed.
             const QString message =
                 QStringLiteral(

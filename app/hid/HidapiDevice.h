@@ -19,6 +19,8 @@ public:
     ~HidapiDevice() override;
 
     const QByteArray &path() const { return m_path; }
+    // The operating system refuses this user the node (Unix: no udev rule applied to it yet).
+    bool lacksPermission() const;
 
     bool opened() const override { return m_handle != nullptr; }
     void open() override;

@@ -194,7 +194,23 @@ TEST(Cli, TheReportNamesTheInterfacesAndTheMouseButNothingPersonal) {
     ASSERT_EQ(report["interfaces"].size(), 1u);
     EXPECT_EQ(report["interfaces"][0]["vendorId"], 0xA8A4);
     EXPECT_EQ(report["buttons"].size(), 8u);
+    EXPECT_EQ(report["interfaces"][0]["permissionDenied"], false);
+    EXPECT_EQ(report["answered"], true);
+    EXPECT_EQ(report["macroMemory"]["usedBytes"], 68) << "the start table and the empty event";
+    EXPECT_EQ(report["profileCount"], 2);
+    EXPECT_FALSE(report.contains("frames"));
     EXPECT_FALSE(cli.out.contains(QStringLiteral("Secret plans")));
+    EXPECT_FALSE(cli.out.contains(cli.folder.path()));
+
+    // Asked for: the names, and the frames that went to the mouse and came back, the last 50.
+    const json named = cli.runJson(
+        {QStringLiteral("--frames"), QStringLiteral("report"), QStringLiteral("--with-names")});
+    EXPECT_EQ(named["profiles"][1]["name"], "Secret plans");
+    ASSERT_FALSE(named["frames"].empty()) << cli.err.toStdString();
+    EXPECT_LE(named["frames"].size(), 50u);
+    EXPECT_TRUE(named["frames"].back().get<std::string>().starts_with("< aa "));
+    EXPECT_TRUE(cli.err.contains(QStringLiteral("> 55 ")))
+        << "--frames also prints them as they pass";
     EXPECT_FALSE(cli.out.contains(cli.folder.path()));
 }
 
