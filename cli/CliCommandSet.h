@@ -44,5 +44,6 @@ QCoro::Task<int> resetButtons(CliCommandContext &c);
 QCoro::Task<int> macroCommand(CliCommandContext &c);
 QCoro::Task<int> factoryReset(CliCommandContext &c);
 QCoro::Task<int> report(CliCommandContext &c);
+QCoro::Task<int> firmwareCommand(CliCommandContext &c);
 
 } // namespace t3orb::cli

@@ -51,6 +51,10 @@ const QList<Command> &commands() {
         {"factory-reset", "factory-reset --yes",
          "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
          "", factoryReset},
+        {"firmware", "firmware [show] | firmware update FILE",
+         "the mouse's firmware version, or an update from an image file (over the cable; the "
+         "progress follows the packets)",
+         true, "show", firmwareCommand},
         {"report", "report [--with-names]",
          "a diagnostic report for bug reports: nothing personal (no serial numbers or paths; the "
          "names of profiles and macros only with --with-names); with --frames it ends with the "

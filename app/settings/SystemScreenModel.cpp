@@ -118,8 +118,14 @@ void SystemScreenModel::closeUpdateDialog() {
 }
 
 QCoro::Task<bool> SystemScreenModel::confirmUpdate() {
+    if (!m_dialogOpen)
+        co_return false;
+    co_return co_await updateFrom(imageLocation());
+}
+
+QCoro::Task<bool> SystemScreenModel::updateFrom(QString location) {
     const std::shared_ptr<MouseProtocol> mouse = m_context.connectedMouse();
-    if (!m_dialogOpen || m_running || !mouse)
+    if (m_running || !mouse)
         co_return false;
     const QPointer<SystemScreenModel> self(this);
     const std::shared_ptr<FirmwareUpdater> updater = m_updater;
@@ -131,7 +137,7 @@ QCoro::Task<bool> SystemScreenModel::confirmUpdate() {
     try {
         ok = co_await updater->startUpdate(mouse->vendorId, mouse->productId,
                                            m_context.navigation().productName().value_or(QString()),
-                                           imageLocation());
+                                           location);
     } catch (const std::exception &e) {
         qCWarning(lcSettings).noquote() << "the firmware update failed:" << e.what();
     }

@@ -75,6 +75,9 @@ public:
     // "Confirm Update": runs the whole update with the open mouse and reports it as a notice.
     // The dialog stays open; 3 s after the run the progress returns to idle.
     QCoro::Task<bool> confirmUpdate();
+    // The same run without the dialog, from an image the caller chose (the command line). False
+    // at once while a run is going or without a mouse; the cable is the caller's to check.
+    QCoro::Task<bool> updateFrom(QString location);
     // The confirmed factory reset: the layout's defaults to the mouse, context and profile.
     QCoro::Task<void> restoreFactorySettings();
 

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "sim/UpdateInterface.h"
 #include "sim/VirtualMouse.h"
 
 #include <QFile>
@@ -212,6 +213,26 @@ TEST(Cli, TheReportNamesTheInterfacesAndTheMouseButNothingPersonal) {
     EXPECT_TRUE(cli.err.contains(QStringLiteral("> 55 ")))
         << "--frames also prints them as they pass";
     EXPECT_FALSE(cli.out.contains(cli.folder.path()));
+}
+
+TEST(Cli, UpdatesTheFirmwareFromAFileOverTheCable) {
+    Cli cli;
+    const QString imagePath = cli.folder.filePath(QStringLiteral("t3orb-1.0.9.bin"));
+    QFile image(imagePath);
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(sim::UpdateInterface::makeImage(QStringLiteral("1.0.9"), 20000));
+    image.close();
+
+    EXPECT_EQ(cli.run({QStringLiteral("firmware"), QStringLiteral("update"),
+                       cli.folder.filePath(QStringLiteral("missing.bin"))}),
+              2);
+    const json before = cli.runJson({QStringLiteral("firmware")});
+    EXPECT_EQ(before["cable"], true);
+
+    EXPECT_EQ(cli.run({QStringLiteral("firmware"), QStringLiteral("update"), imagePath}), 0)
+        << cli.err.toStdString();
+    EXPECT_TRUE(cli.out.contains(QStringLiteral("100 %"))) << cli.out.toStdString();
+    EXPECT_EQ(cli.runJson({QStringLiteral("firmware")})["firmware"], "1.0.9");
 }
 
 } // namespace
