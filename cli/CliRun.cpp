@@ -192,6 +192,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
     QLoggingCategory::setFilterRules(QStringLiteral("t3orb.*.info=false\nt3orb.*.debug=false"));
 
     std::shared_ptr<sim::VirtualMouse> virtualMouse;
+    QByteArray stateAsLoaded;
     std::unique_ptr<HidBackend> backend;
     if (options->virtualMouse) {
         virtualMouse = std::make_shared<sim::VirtualMouse>();
@@ -207,6 +208,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
                 output.finish();
                 return code;
             }
+            stateAsLoaded = virtualMouse->saveState();
         }
         auto simulated = std::make_unique<sim::SimBackend>();
         simulated->plug(virtualMouse);
@@ -224,7 +226,8 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
         environment.storePath.isEmpty() ? LocalStore::defaultPath() : environment.storePath;
     // Held until the command has ended (the writes it started included).
     std::unique_ptr<QLockFile> writeLock;
-    if (changesState(options->command)) {
+    const bool changes = changesState(options->command);
+    if (changes) {
         writeLock = takeWriteLock(storePath);
         if (!writeLock) {
             const int code = output.fail(
@@ -250,16 +253,23 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
             session.navigation().replace(Navigation::withProductName(
                 QStringLiteral("/"), deviceDisplayName(QString(), QString())));
         }
+        if (!changes)
+            session.context().connectSettleMs = 0;
         CliCommandContext command{session, output, options->command, frames.get()};
         code = QCoro::waitFor(runCommand(command));
-        const QList<HidCacheEntry> devices = QCoro::waitFor(
-            session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
-        drain(session, devices);
+        // Only a change leaves writes behind that were started and not awaited.
+        if (changes) {
+            const QList<HidCacheEntry> devices = QCoro::waitFor(
+                session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
+            drain(session, devices);
+        }
     }
-    if (virtualMouse && !options->virtualState.isEmpty()) {
+    // Saved only when it changed: a safe save waits for the disk, which a reading command that a
+    // script calls in a loop should not.
+    const QByteArray state = virtualMouse ? virtualMouse->saveState() : QByteArray();
+    if (virtualMouse && !options->virtualState.isEmpty() && state != stateAsLoaded) {
         QSaveFile file(options->virtualState);
-        if (!file.open(QIODevice::WriteOnly) || file.write(virtualMouse->saveState()) < 0 ||
-            !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(state) < 0 || !file.commit())
             code = output.fail(DeviceFailure,
                                QStringLiteral("cannot save the virtual mouse's state to %1: %2")
                                    .arg(options->virtualState, file.errorString()));

@@ -156,7 +156,7 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
     co_await initAllMouseData(mouse, id);
     if (!self)
         co_return false;
-    co_await pause(m_hid.clock(), ConnectSettleMs);
+    co_await pause(m_hid.clock(), connectSettleMs);
     if (!self)
         co_return false;
 

@@ -128,6 +128,9 @@ public:
     Features features = Features::fromBuild();
     // The pause at the end of the connect sequence, before the lasting listeners.
     static constexpr int ConnectSettleMs = 100;
+    // A front end that only reads and ends (the command line's `show`) has no lasting listeners
+    // to settle and may skip the pause; everyone else keeps it.
+    int connectSettleMs = ConnectSettleMs;
 
 signals:
     void deviceStatusChanged();
