@@ -158,4 +158,22 @@ TEST(BackgroundView, AClickOnTheBackgroundLaunchesARocketAndAClickOnAButtonDoesN
     EXPECT_EQ(rocket.position, QPointF(200, 600));
 }
 
+// Moved to a screen of another pixel ratio, the window keeps its size: the canvas follows the
+// ratio all the same, with the fireworks' cap of 1.5.
+TEST(BackgroundView, TheCanvasFollowsANewPixelRatioWithoutAResize) {
+    Home home;
+    auto *canvas = qobject_cast<BackgroundCanvas *>(home.view->animationWidget());
+    ASSERT_NE(canvas, nullptr);
+    qreal ratio = 1;
+    canvas->setPixelRatioSource([&] { return ratio; });
+    canvas->stepFrame(1000);
+    EXPECT_EQ(canvas->painter().canvas().devicePixelRatio(), 1.0);
+    const QSize size = canvas->painter().canvas().size();
+
+    ratio = 2;
+    canvas->stepFrame(1016);
+    EXPECT_EQ(canvas->painter().canvas().devicePixelRatio(), 1.5);
+    EXPECT_EQ(canvas->painter().canvas().size(), size * 1.5);
+}
+
 } // namespace

@@ -9,7 +9,8 @@ namespace t3orb::ui {
 BackgroundCanvas::BackgroundCanvas(std::unique_ptr<BackgroundPainter> painter,
                                    std::function<qint64()> clock, QWidget *parent)
     : QWidget(parent), m_painter(std::move(painter)), m_clock(std::move(clock)),
-      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })) {}
+      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })),
+      m_pixelRatio([this] { return devicePixelRatioF(); }) {}
 
 BackgroundCanvas::~BackgroundCanvas() = default;
 
@@ -24,6 +25,11 @@ bool BackgroundCanvas::isRunning() const {
 void BackgroundCanvas::stepFrame(qint64 now) {
     if (!m_started)
         return;
+    // A window moved to a screen of another pixel ratio keeps its size: no resize event says so.
+    if (const qreal ratio = m_pixelRatio(); ratio != m_drawnRatio) {
+        m_drawnRatio = ratio;
+        m_painter->resize(size(), ratio, now);
+    }
     m_painter->frame(now);
     update();
 }
@@ -41,7 +47,8 @@ void BackgroundCanvas::resizeEvent(QResizeEvent *event) {
     if (size().isEmpty())
         return;
     const qint64 now = m_clock();
-    m_painter->resize(size(), devicePixelRatioF(), now);
+    m_drawnRatio = m_pixelRatio();
+    m_painter->resize(size(), m_drawnRatio, now);
     m_started = true;
     // Draw at once, so the window never shows an empty canvas.
     m_painter->frame(now);

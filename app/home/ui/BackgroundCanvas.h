@@ -28,6 +28,9 @@ public:
     void pointerPressed(QPointF position, qint64 now) override;
 
     BackgroundPainter &painter() { return *m_painter; }
+    // Where the canvas learns the screen's device pixel ratio: the widget's, unless a test
+    // gives another.
+    void setPixelRatioSource(std::function<qreal()> source) { m_pixelRatio = std::move(source); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,6 +40,8 @@ private:
     std::unique_ptr<BackgroundPainter> m_painter;
     std::function<qint64()> m_clock;
     FrameLoop *m_loop;
+    std::function<qreal()> m_pixelRatio;
+    qreal m_drawnRatio = 0; // the ratio the canvas was last made for
     bool m_started = false;
 };
 
