@@ -84,6 +84,14 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
     connect(m_pauseEdit, &QLineEdit::editingFinished, this, &MacroActionList::commitPause);
 
     m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("insertMenu"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background-color: %1; border: 1px solid %2;"
+                       " border-radius: 10px; padding: 6px; }"
+                       "QMenu::item { padding: 9px 20px; border-radius: 6px;"
+                       " font-size: 14px; }"
+                       "QMenu::item:selected { background-color: %3; }")
+            .arg(theme::Panel.name(), theme::PanelBorder.name(), theme::Accent.name()));
     const struct {
         const char *key;
         std::optional<MacroEditorModel::Insert> kind;
@@ -374,7 +382,7 @@ void MacroActionList::paintCell(QPainter &painter, int index, const QRect &rect)
     }
     if (action.type == MacroAction::Key || action.type == MacroAction::MouseButton) {
         const bool press = isPress(action);
-        macropictures::marker(painter, markerRect(index).adjusted(6, 3, -6, -3), press,
+        macropictures::marker(painter, markerRect(index).adjusted(5, 2, -5, -2), press,
                               press ? theme::Accent : ReleaseMarker);
     }
     painter.restore();

@@ -1,8 +1,8 @@
 #include "MacroOverlay.h"
 
 #include "MacroActionList.h"
-#include "MoveDialog.h"
 #include "MacroPictures.h"
+#include "MoveDialog.h"
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
@@ -10,6 +10,7 @@
 #include "macros/MacroEditorModel.h"
 #include "widgets/Assets.h"
 #include "widgets/ConfirmDialog.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/TickBox.h"
 #include "widgets/Toast.h"
@@ -39,7 +40,7 @@ class LoopCard : public QAbstractButton {
 public:
     LoopCard(int mode, QWidget *parent) : QAbstractButton(parent), m_mode(mode) {
         setCursor(Qt::PointingHandCursor);
-        setFixedSize(236, 196);
+        setFixedSize(236, 224);
         setFocusPolicy(Qt::StrongFocus);
     }
     void setTexts(const QString &label, const QString &tip) {
@@ -62,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool hot = underMouse() || hasFocus();
+        const bool hot = underMouse() || showsFocus(*this);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(QPen(hot ? theme::Accent : theme::PanelBorder, hot ? 1.6 : 1));
         painter.setBrush(hot ? QColor(0x0B, 0x1A, 0x33) : theme::Panel);
