@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -114,9 +115,8 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
     refresh();
 }
 
-int MacroActionList::cellWidth(int index) const {
+int MacroActionList::cellWidth(int index, const QFontMetrics &metrics) const {
     const MacroAction &action = m_model.actions()[index];
-    const QFontMetrics metrics(cellFont(*this));
     switch (action.type) {
     case MacroAction::MouseButton:
         return MinCellWidth;
@@ -165,8 +165,10 @@ MacroActionList::Layout MacroActionList::layoutFor(int width) const {
         return r;
     };
     const int count = int(m_model.actions().size());
+    const QFontMetrics metrics(cellFont(*this));
+    layout.cells.reserve(count);
     for (int i = 0; i < count; ++i)
-        layout.cells.append(place(cellWidth(i)));
+        layout.cells.append(place(cellWidth(i, metrics)));
     if (count == 0 && !m_model.recording())
         layout.emptyInsert = place(CellHeight);
     const int recordWidth =
@@ -288,7 +290,7 @@ int MacroActionList::hoverZoneAt(const QPoint &point) const {
     return -1;
 }
 
-void MacroActionList::paintEvent(QPaintEvent *) {
+void MacroActionList::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool recording = m_model.recording();
@@ -300,8 +302,12 @@ void MacroActionList::paintEvent(QPaintEvent *) {
         painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         macropictures::plus(painter, r, theme::TextSoft);
     }
-    for (int i = 0; i < m_layout.cells.size(); ++i)
-        paintCell(painter, i, m_layout.cells[i]);
+    // A long recording has thousands of cells; the scroll area shows a few rows of them.
+    const QRect dirty = event->rect().adjusted(-ColumnGap, -MarkerHeight, ColumnGap, MarkerHeight);
+    for (int i = 0; i < m_layout.cells.size(); ++i) {
+        if (m_layout.cells[i].intersects(dirty))
+            paintCell(painter, i, m_layout.cells[i]);
+    }
 
     if (m_dragging && m_dropOn >= 0 && m_pressed && m_dropOn != *m_pressed) {
         const QRect target = m_layout.cells[m_dropOn];

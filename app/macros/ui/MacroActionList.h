@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QFontMetrics;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -69,7 +70,7 @@ private:
         int height = 0;
     };
     Layout layoutFor(int width) const;
-    int cellWidth(int index) const;
+    int cellWidth(int index, const QFontMetrics &metrics) const;
     QString cellText(int index) const;
     void refresh();
     int cellAt(const QPoint &point) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macros/MacroRecorder.h"
+#include "widgets/ConfirmDialog.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -21,7 +22,6 @@ class MacroEditorModel;
 
 namespace t3orb::ui {
 
-class ConfirmDialog;
 class MacroActionList;
 class TickBox;
 
