@@ -39,7 +39,7 @@ namespace t3orb::tools {
 namespace {
 
 bool waitUntil(const std::function<bool()> &ready) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(30000);
     while (!ready()) {
         if (deadline.hasExpired())
             return false;
@@ -167,14 +167,18 @@ int renderMacroEditorScenes(const QString &folder, const QString &language, int 
     auto *root = new host::RootView(sessions, Features::fromBuild(), &window);
     layout->addWidget(root);
     window.show();
-    if (!waitUntil([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); }))
+    if (!waitUntil([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); })) {
+        std::fputs("the macro scenes' home screen showed no card\n", stderr);
         return 0;
+    }
     root->homeScreen()->cards().first()->click();
     if (!waitUntil([&] {
             return root->settingsTabs() && sessions.session().context().deviceStatus() &&
                    sessions.session().context().mouseConfigInfo().has_value();
-        }))
+        })) {
+        std::fputs("the macro scenes' mouse did not open\n", stderr);
         return 0;
+    }
     root->settingsTabs()->chooseTab(QStringLiteral("mousekey"));
     DeviceContext &context = sessions.session().context();
     Macro other = showcase();
