@@ -123,9 +123,13 @@ private:
 QLabel *label(const QString &text, QWidget *parent, int pixelSize, const QColor &colour,
               bool bold = false) {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: transparent; font-size: %1px; color: %2;%3")
-                         .arg(pixelSize)
-                         .arg(colour.name(QColor::HexArgb), bold ? " font-weight: 700;" : ""));
+    // Greyed while disabled: the header's texts are, during a recording.
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: transparent; font-size: %1px; color: %2;%3 }"
+                       "QLabel:disabled { color: %4; }")
+            .arg(pixelSize)
+            .arg(colour.name(QColor::HexArgb), bold ? " font-weight: 700;" : "",
+                 theme::TextDisabled.name()));
     return l;
 }
 
@@ -541,7 +545,12 @@ void MacroOverlay::refresh() {
     const MacroEditorModel &model = *m_model;
     const bool actions = model.step() == MacroEditorModel::Step::Actions;
     const bool recording = model.recording();
-    m_pages->setCurrentIndex(int(model.step()));
+    if (m_pages->currentIndex() != int(model.step())) {
+        m_pages->setCurrentIndex(int(model.step()));
+        // The page's first field would take the focus by itself; the list is where work starts.
+        if (actions)
+            m_actions->setFocus();
+    }
 
     m_exit->setText(QStringLiteral(" ") + model.text(QStringLiteral("exitMacro")));
     m_exit->setAccessibleName(model.text(QStringLiteral("exitMacro")));
