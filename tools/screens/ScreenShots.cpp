@@ -1,4 +1,5 @@
 #include "ScreenShots.h"
+#include "MacroEditorScenes.h"
 
 #include "host/RootView.h"
 
@@ -390,6 +391,7 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
         std::fputs("the system screen's scenes could not be made\n", stderr);
         return -1;
     }
+    shots.written += renderMacroEditorScenes(folder, language, scale);
     return shots.written;
 }
 

@@ -1,0 +1,741 @@
+#include "MacroOverlay.h"
+
+#include "MacroActionList.h"
+#include "MacroPictures.h"
+#include "MoveDialog.h"
+
+#include "context/DeviceContext.h"
+#include "i18n/Translator.h"
+#include "keys/KeyEventCode.h"
+#include "macros/MacroEditorModel.h"
+#include "widgets/Assets.h"
+#include "widgets/ConfirmDialog.h"
+#include "widgets/Painting.h"
+#include "widgets/Theme.h"
+#include "widgets/TickBox.h"
+#include "widgets/Toast.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace t3orb::ui {
+
+namespace {
+
+constexpr int HeaderHeight = 64;
+const QColor Taken{0xFF, 0x4D, 0x4F};
+
+// A loop-mode card of the creator's second step: its icon, label and explanation.
+class LoopCard : public QAbstractButton {
+public:
+    LoopCard(int mode, QWidget *parent) : QAbstractButton(parent), m_mode(mode) {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(236, 224);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void setTexts(const QString &label, const QString &tip) {
+        m_label = label;
+        m_tip = tip;
+        setAccessibleName(label);
+        setAccessibleDescription(tip);
+        update();
+    }
+
+protected:
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QAbstractButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool hot = underMouse() || showsFocus(*this);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(hot ? theme::Accent : theme::PanelBorder, hot ? 1.6 : 1));
+        painter.setBrush(hot ? QColor(0x0B, 0x1A, 0x33) : theme::Panel);
+        painter.drawRoundedRect(box, theme::PanelRadius, theme::PanelRadius);
+        const QRectF badge(24, 24, 48, 48);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(hot ? theme::Accent : theme::Raised);
+        painter.drawRoundedRect(badge, 12, 12);
+        macropictures::loopMode(painter, badge.adjusted(8, 8, -8, -8), m_mode, Qt::white);
+        QFont font = this->font();
+        font.setPixelSize(16);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(theme::Text);
+        const QRectF label(24, 84, width() - 48, 44);
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_label);
+        font.setPixelSize(13);
+        font.setWeight(QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(theme::TextMuted);
+        painter.drawText(QRectF(24, 128, width() - 48, height() - 140),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_tip);
+    }
+
+private:
+    int m_mode;
+    QString m_label;
+    QString m_tip;
+};
+
+// A loop-mode icon of the body header: highlighted for the macro's mode.
+class LoopIcon : public QToolButton {
+public:
+    LoopIcon(int mode, QWidget *parent) : QToolButton(parent), m_mode(mode) {
+        setCheckable(true);
+        setFixedSize(36, 36);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool on = isChecked();
+        painter.setPen(on ? Qt::NoPen : QPen(theme::PanelBorder, 1));
+        painter.setBrush(on ? theme::Accent
+                            : (underMouse() && isEnabled() ? theme::RaisedHover : theme::Raised));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        macropictures::loopMode(painter, QRectF(rect()).adjusted(7, 7, -7, -7), m_mode,
+                                isEnabled() ? QColor(Qt::white) : theme::TextDisabled);
+    }
+
+private:
+    int m_mode;
+};
+
+QLabel *label(const QString &text, QWidget *parent, int pixelSize, const QColor &colour,
+              bool bold = false) {
+    auto *l = new QLabel(text, parent);
+    // Greyed while disabled: the header's texts are, during a recording.
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: transparent; font-size: %1px; color: %2;%3 }"
+                       "QLabel:disabled { color: %4; }")
+            .arg(pixelSize)
+            .arg(colour.name(QColor::HexArgb), bold ? " font-weight: 700;" : "",
+                 theme::TextDisabled.name()));
+    return l;
+}
+
+QLineEdit *smallField(QWidget *parent, int width, int maxLength, const QString &name) {
+    auto *field = new QLineEdit(parent);
+    field->setFixedSize(width, 32);
+    field->setMaxLength(maxLength);
+    field->setAlignment(Qt::AlignCenter);
+    field->setAccessibleName(name);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2;"
+                                        " border-radius: 8px; font-size: 14px; }"
+                                        "QLineEdit:focus { border-color: %3; }"
+                                        "QLineEdit:disabled { color: %4; }")
+                             .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name(),
+                                  theme::TextDisabled.name()));
+    return field;
+}
+
+QToolButton *iconButton(QWidget *parent, const QString &name,
+                        void (*draw)(QPainter &, const QRectF &, const QColor &)) {
+    auto *button = new QToolButton(parent);
+    button->setFixedSize(26, 26);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    QPixmap picture(QSize(52, 52));
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        draw(painter, QRectF(4, 4, 18, 18), theme::TextSoft);
+    }
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(26, 26));
+    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none;"
+                                         " border-radius: 6px; }"
+                                         "QToolButton:hover { background-color: %1; }")
+                              .arg(theme::RaisedHover.name()));
+    return button;
+}
+
+Toast::Kind toastKind(MacroEditorModel::Notice::Kind kind) {
+    switch (kind) {
+    case MacroEditorModel::Notice::Kind::Success:
+        return Toast::Kind::Success;
+    case MacroEditorModel::Notice::Kind::Error:
+        return Toast::Kind::Error;
+    case MacroEditorModel::Notice::Kind::Warning:
+        return Toast::Kind::Warning;
+    case MacroEditorModel::Notice::Kind::Info:
+        break;
+    }
+    return Toast::Kind::Info;
+}
+
+// The window's picture, blurred by scaling down and up again.
+QPixmap blurred(QWidget *window) {
+    if (!window || window->size().isEmpty())
+        return {};
+    const QImage shot = window->grab().toImage();
+    const QSize small = (shot.size() / 12).expandedTo(QSize(1, 1));
+    QImage image = shot.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .scaled(shot.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(shot.devicePixelRatio());
+    return pixmap;
+}
+
+int mouseButtonNumber(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 0;
+    case Qt::MiddleButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::BackButton:
+        return 3;
+    case Qt::ForwardButton:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
+                           std::unique_ptr<MacroEditorModel> model)
+    : QWidget(window), m_window(window), m_context(context), m_model(std::move(model)) {
+    setObjectName(QStringLiteral("macroOverlay"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet(QStringLiteral("QLabel { background: transparent; }"
+                                 "QWidget[clear=\"true\"] { background: transparent; }"
+                                 "QScrollArea { background: transparent; border: none; }"));
+    m_backdrop = blurred(window);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    m_pages = new QStackedWidget(this);
+    m_pages->setProperty("clear", true);
+    m_pages->addWidget(buildNameStep());
+    m_pages->addWidget(buildLoopStep());
+    m_pages->addWidget(buildBody());
+    column->addWidget(m_pages, 1);
+
+    connect(m_model.get(), &MacroEditorModel::changed, this, &MacroOverlay::refresh);
+    connect(m_model.get(), &MacroEditorModel::notice, this,
+            [this](const MacroEditorModel::Notice &notice) {
+                if (m_window)
+                    Toast::show(m_window, toastKind(notice.kind),
+                                m_model->text(QStringLiteral("tips")), notice.text,
+                                notice.durationMs);
+            });
+    connect(m_model.get(), &MacroEditorModel::closeRequested, this, &MacroOverlay::close);
+    // A session rebuilt under the window takes its context along: the overlay goes first.
+    connect(&context, &QObject::destroyed, this, [this] {
+        m_model.reset();
+        m_closing = true;
+        hide();
+        deleteLater();
+    });
+
+    window->installEventFilter(this);
+    qApp->installEventFilter(this);
+    setGeometry(window->rect());
+    refresh();
+    show();
+    raise();
+    if (m_model->step() == MacroEditorModel::Step::Name)
+        m_nameInput->setFocus();
+    else
+        setFocus();
+}
+
+MacroOverlay::~MacroOverlay() {
+    qApp->removeEventFilter(this);
+}
+
+QWidget *MacroOverlay::buildHeader() {
+    auto *header = new QWidget(this);
+    header->setProperty("clear", true);
+    header->setFixedHeight(HeaderHeight);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(12);
+
+    m_exit =
+        new QPushButton(assets::icon(QStringLiteral("svgs/arrow-left.svg")), QString(), header);
+    m_exit->setObjectName(QStringLiteral("exitMacro"));
+    m_exit->setCursor(Qt::PointingHandCursor);
+    m_exit->setMinimumHeight(38);
+    m_exit->setIconSize(QSize(16, 16));
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (m_model && m_model->exit() == MacroEditorModel::ExitAnswer::AskToSave)
+            askBeforeExit();
+    });
+    row->addWidget(m_exit);
+    row->addStretch(1);
+
+    // The name, its counter and the pencil; or, while renaming, the input with its two icons.
+    m_nameShown = new QWidget(header);
+    m_nameShown->setProperty("clear", true);
+    auto *shownRow = new QHBoxLayout(m_nameShown);
+    shownRow->setContentsMargins(0, 0, 0, 0);
+    shownRow->setSpacing(8);
+    m_nameLabel = label({}, m_nameShown, 18, theme::Text, true);
+    m_nameCount = label({}, m_nameShown, 13, theme::TextMuted);
+    m_pencil = iconButton(m_nameShown, QStringLiteral("✎"), &macropictures::pencil);
+    connect(m_pencil, &QToolButton::clicked, this, [this] {
+        m_model->openNameEditor();
+        m_nameEditField->setFocus();
+        m_nameEditField->selectAll();
+    });
+    shownRow->addWidget(m_nameLabel);
+    shownRow->addWidget(m_nameCount);
+    shownRow->addWidget(m_pencil);
+    row->addWidget(m_nameShown);
+
+    m_nameEdit = new QWidget(header);
+    m_nameEdit->setProperty("clear", true);
+    auto *editColumn = new QVBoxLayout(m_nameEdit);
+    editColumn->setContentsMargins(0, 0, 0, 0);
+    editColumn->setSpacing(2);
+    auto *editRow = new QHBoxLayout;
+    editRow->setSpacing(6);
+    m_nameEditField = smallField(m_nameEdit, 220, MaxMacroNameLength, QStringLiteral("为宏命名"));
+    m_nameEditField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_nameEditField->setPlaceholderText(QStringLiteral("为宏命名"));
+    m_nameEditField->setStyleSheet(m_nameEditField->styleSheet() +
+                                   QStringLiteral("QLineEdit { padding: 0 10px; }"));
+    connect(m_nameEditField, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_model->typeInNameEditor(text); });
+    connect(m_nameEditField, &QLineEdit::returnPressed, this, [this] { m_model->confirmName(); });
+    auto *confirm =
+        iconButton(m_nameEdit, m_model->text(QStringLiteral("confirm")), &macropictures::tick);
+    auto *cancel =
+        iconButton(m_nameEdit, m_model->text(QStringLiteral("cancel")), &macropictures::cross);
+    connect(confirm, &QToolButton::clicked, this, [this] { m_model->confirmName(); });
+    connect(cancel, &QToolButton::clicked, this, [this] { m_model->cancelNameEditor(); });
+    editRow->addWidget(m_nameEditField);
+    editRow->addWidget(confirm);
+    editRow->addWidget(cancel);
+    editColumn->addLayout(editRow);
+    m_nameEditTaken = label(m_model->text(QStringLiteral("isHave")), m_nameEdit, 12, Taken);
+    editColumn->addWidget(m_nameEditTaken);
+    row->addWidget(m_nameEdit);
+    row->addStretch(1);
+
+    m_reset = new QPushButton(header);
+    m_reset->setObjectName(QStringLiteral("resetMacro"));
+    m_save = new QPushButton(header);
+    m_save->setObjectName(QStringLiteral("saveMacro"));
+    m_save->setProperty("accent", true);
+    for (QPushButton *button : {m_reset, m_save}) {
+        button->setMinimumSize(104, 38);
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button);
+    }
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_model->reset(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
+    return header;
+}
+
+QWidget *MacroOverlay::buildNameStep() {
+    auto *page = new QWidget(this);
+    page->setProperty("clear", true);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 0, 40, 80);
+    column->addStretch(1);
+    auto *box = new QFrame(page);
+    box->setObjectName(QStringLiteral("nameStepBox"));
+    box->setFixedSize(560, 72);
+    box->setStyleSheet(
+        QStringLiteral("QFrame#nameStepBox { background-color: %1; border: 1px"
+                       " solid %2; border-radius: 16px; }")
+            .arg(QColor(0x14, 0x14, 0x14, 220).name(QColor::HexArgb), theme::Track.name()));
+    auto *boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(24, 0, 20, 0);
+    m_nameInput = new QLineEdit(box);
+    m_nameInput->setObjectName(QStringLiteral("macroNameInput"));
+    m_nameInput->setMaxLength(MaxMacroNameLength);
+    m_nameInput->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none;"
+                                              " font-size: 24px; font-weight: 600; }"));
+    m_nameInput->setAlignment(Qt::AlignCenter);
+    connect(m_nameInput, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!m_model->typeName(text))
+            m_nameInput->setText(m_model->typedName());
+    });
+    connect(m_nameInput, &QLineEdit::returnPressed, this, [this] { m_model->submitName(); });
+    m_nameInputCount = label({}, box, 14, theme::TextMuted);
+    boxRow->addWidget(m_nameInput, 1);
+    boxRow->addWidget(m_nameInputCount);
+    column->addWidget(box, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *hint = label(m_model->text(QStringLiteral("pleaseEnter")), page, 14, theme::TextSoft);
+    hint->setObjectName(QStringLiteral("pleaseEnter"));
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    m_nameInputTaken = label(m_model->text(QStringLiteral("isHave")), page, 14, Taken);
+    column->addWidget(m_nameInputTaken, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *MacroOverlay::buildLoopStep() {
+    auto *page = new QWidget(this);
+    page->setProperty("clear", true);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 0, 40, 80);
+    column->addStretch(1);
+    auto *title =
+        label(m_model->text(QStringLiteral("selectMacroType")), page, 22, theme::Text, true);
+    title->setObjectName(QStringLiteral("selectMacroType"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addSpacing(28);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addStretch(1);
+    for (int mode : offeredLoopModes(true)) {
+        auto *card = new LoopCard(mode, page);
+        card->setTexts(m_model->text(loopModeLabelKey(mode)), m_model->text(loopModeTipKey(mode)));
+        card->setProperty("loopMode", mode);
+        connect(card, &QAbstractButton::clicked, this,
+                [this, mode] { m_model->pickLoopMode(mode); });
+        m_loopCards.append(card);
+        row->addWidget(card);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(2);
+    return page;
+}
+
+QWidget *MacroOverlay::buildBody() {
+    auto *page = new QWidget(this);
+    page->setProperty("clear", true);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(32, 8, 32, 32);
+    auto *panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("macroBody"));
+    panel->setStyleSheet(
+        QStringLiteral("QFrame#macroBody { background-color: %1; border: 1px"
+                       " solid %2; border-radius: %3px; }")
+            .arg(QColor(0x12, 0x12, 0x12, 235).name(QColor::HexArgb), theme::PanelBorder.name())
+            .arg(theme::PanelRadius));
+    outer->addWidget(panel);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 18, 24, 18);
+    column->setSpacing(14);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    auto *createType =
+        label(m_model->text(QStringLiteral("createType")), panel, 14, theme::Text, true);
+    m_headerTexts.append(createType);
+    head->addWidget(createType);
+    for (int mode : offeredLoopModes(true)) {
+        auto *icon = new LoopIcon(mode, panel);
+        icon->setProperty("loopMode", mode);
+        const QString name = m_model->text(loopModeLabelKey(mode));
+        icon->setToolTip(name);
+        icon->setAccessibleName(name);
+        connect(icon, &QToolButton::clicked, this, [this, mode] { m_model->pickLoopMode(mode); });
+        m_loopButtons.append(icon);
+        head->addWidget(icon);
+    }
+    head->addSpacing(14);
+    m_repeatRow = new QWidget(panel);
+    m_repeatRow->setProperty("clear", true);
+    auto *repeatRow = new QHBoxLayout(m_repeatRow);
+    repeatRow->setContentsMargins(0, 0, 0, 0);
+    repeatRow->setSpacing(8);
+    auto *repeatLabel =
+        label(m_model->text(QStringLiteral("cyclicRepetition")), m_repeatRow, 14, theme::TextSoft);
+    m_repeat = smallField(m_repeatRow, 56, 3, repeatLabel->text());
+    connect(m_repeat, &QLineEdit::editingFinished, this,
+            [this] { m_model->setRepeatCount(m_repeat->text()); });
+    auto *times =
+        label(m_model->text(QStringLiteral("fireKeyText3")), m_repeatRow, 14, theme::TextSoft);
+    m_headerTexts << repeatLabel << times;
+    repeatRow->addWidget(repeatLabel);
+    repeatRow->addWidget(m_repeat);
+    repeatRow->addWidget(times);
+    head->addWidget(m_repeatRow);
+    head->addStretch(1);
+
+    m_delayBox = new TickBox(m_model->text(QStringLiteral("standardDelay")), panel);
+    m_delayBox->setCheckable(true);
+    connect(m_delayBox, &QAbstractButton::clicked, this,
+            [this](bool on) { m_model->setStandardDelayOn(on); });
+    head->addWidget(m_delayBox);
+    m_delayRow = new QWidget(panel);
+    m_delayRow->setProperty("clear", true);
+    auto *delayRow = new QHBoxLayout(m_delayRow);
+    delayRow->setContentsMargins(0, 0, 0, 0);
+    delayRow->setSpacing(6);
+    m_delay = smallField(m_delayRow, 72, 5, m_model->text(QStringLiteral("standardDelay")));
+    connect(m_delay, &QLineEdit::editingFinished, this,
+            [this] { m_model->setStandardDelay(m_delay->text()); });
+    auto *ms = label(QStringLiteral("ms"), m_delayRow, 14, theme::TextSoft);
+    m_headerTexts.append(ms);
+    delayRow->addWidget(m_delay);
+    delayRow->addWidget(ms);
+    head->addWidget(m_delayRow);
+    column->addLayout(head);
+
+    auto *divider = new QFrame(panel);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(
+        QStringLiteral("background-color: %1; border: none;").arg(theme::PanelBorder.name()));
+    column->addWidget(divider);
+
+    auto *scroll = new QScrollArea(panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_actions = new MacroActionList(*m_model, m_context.translator(), scroll);
+    m_actions->setProperty("clear", true);
+    scroll->setWidget(m_actions);
+    scroll->viewport()->setProperty("clear", true);
+    column->addWidget(scroll, 1);
+    return page;
+}
+
+QToolButton *MacroOverlay::loopButton(int mode) const {
+    for (QToolButton *button : m_loopButtons) {
+        if (button->property("loopMode").toInt() == mode)
+            return button;
+    }
+    return nullptr;
+}
+
+QWidget *MacroOverlay::loopCard(int mode) const {
+    for (QWidget *card : m_loopCards) {
+        if (card->property("loopMode").toInt() == mode)
+            return card;
+    }
+    return nullptr;
+}
+
+int MacroOverlay::shadeAlpha() const {
+    return m_model && m_model->mode() == MacroEditorModel::Mode::Editor ? 230 : 153;
+}
+
+void MacroOverlay::refresh() {
+    if (!m_model)
+        return;
+    const MacroEditorModel &model = *m_model;
+    const bool actions = model.step() == MacroEditorModel::Step::Actions;
+    const bool recording = model.recording();
+    if (m_pages->currentIndex() != int(model.step())) {
+        m_pages->setCurrentIndex(int(model.step()));
+        // The page's first field would take the focus by itself; the list is where work starts.
+        if (actions)
+            m_actions->setFocus();
+    }
+
+    m_exit->setText(QStringLiteral(" ") + model.text(QStringLiteral("exitMacro")));
+    m_exit->setAccessibleName(model.text(QStringLiteral("exitMacro")));
+    m_save->setText(model.text(QStringLiteral("save")));
+    m_reset->setText(model.text(QStringLiteral("reset")));
+    m_save->setVisible(actions);
+    m_reset->setVisible(actions);
+    m_save->setEnabled(!recording);
+    m_reset->setEnabled(!recording);
+
+    m_nameShown->setVisible(actions && !model.nameEditorOpen());
+    m_nameLabel->setText(model.macro().name);
+    m_nameCount->setText(
+        QStringLiteral("%1/%2").arg(model.macro().name.size()).arg(MaxMacroNameLength));
+    m_pencil->setVisible(!recording);
+    m_nameEdit->setVisible(actions && model.nameEditorOpen());
+    if (m_nameEditField->text() != model.nameEditorText())
+        m_nameEditField->setText(model.nameEditorText());
+    m_nameEditTaken->setVisible(model.nameEditorTaken());
+
+    if (m_nameInput->text() != model.typedName())
+        m_nameInput->setText(model.typedName());
+    m_nameInput->setPlaceholderText(model.text(QStringLiteral("macroName")));
+    m_nameInputCount->setText(
+        QStringLiteral("%1/%2").arg(model.typedName().size()).arg(MaxMacroNameLength));
+    // The red text keeps its room, so the hint above it does not jump.
+    m_nameInputTaken->setText(model.typedNameTaken() ? model.text(QStringLiteral("isHave"))
+                                                     : QString());
+
+    const QList<int> offered = model.loopModes();
+    for (QWidget *card : m_loopCards)
+        card->setVisible(offered.contains(card->property("loopMode").toInt()));
+    for (QToolButton *button : m_loopButtons) {
+        const int mode = button->property("loopMode").toInt();
+        button->setVisible(offered.contains(mode));
+        button->setChecked(model.macro().type == mode);
+        button->setEnabled(!recording);
+    }
+    for (QLabel *text : m_headerTexts)
+        text->setEnabled(!recording);
+    m_repeatRow->setVisible(model.macro().type == 0);
+    if (!m_repeat->hasFocus())
+        m_repeat->setText(QString::number(model.repeatCount()));
+    m_delayBox->setChecked(model.standardDelayOn());
+    m_delayBox->setEnabled(!recording);
+    m_delayRow->setVisible(model.standardDelayOn());
+    if (!m_delay->hasFocus())
+        m_delay->setText(QString::number(model.standardDelay()));
+    update();
+}
+
+void MacroOverlay::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(rect(), m_backdrop);
+    painter.fillRect(rect(), QColor(0, 0, 0, shadeAlpha()));
+}
+
+void MacroOverlay::askBeforeExit() {
+    if (m_question)
+        return;
+    auto *question =
+        new ConfirmDialog(m_context.translator(), m_model->text(QStringLiteral("isSave")), this,
+                          m_model->text(QStringLiteral("tips")));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setConfirmText(m_model->text(QStringLiteral("saveExit")));
+    // A third answer between the two: leave without saving.
+    auto *direct = new QPushButton(m_model->text(QStringLiteral("directExit")), question);
+    direct->setObjectName(QStringLiteral("directExit"));
+    direct->setMinimumSize(112, 38);
+    direct->setCursor(Qt::PointingHandCursor);
+    direct->setAccessibleName(direct->text());
+    if (auto *column = qobject_cast<QVBoxLayout *>(question->layout())) {
+        if (auto *buttons =
+                qobject_cast<QHBoxLayout *>(column->itemAt(column->count() - 1)->layout()))
+            buttons->insertWidget(buttons->count() - 1, direct);
+    }
+    connect(direct, &QPushButton::clicked, question, [this, question] {
+        question->done(QDialog::Rejected);
+        if (m_model)
+            m_model->exitWithoutSaving();
+    });
+    connect(question, &ConfirmDialog::confirmed, this, [this] {
+        if (m_model)
+            m_model->saveAndExit();
+    });
+    m_question = question;
+    question->open();
+}
+
+void MacroOverlay::close() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    qApp->removeEventFilter(this);
+    if (m_question)
+        m_question->done(QDialog::Rejected);
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+bool MacroOverlay::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        setGeometry(m_window->rect());
+        return false;
+    }
+    if (m_model && m_model->recording() && !m_closing)
+        return record(watched, event);
+    return false;
+}
+
+bool MacroOverlay::record(QObject *watched, QEvent *event) {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !m_window || widget->window() != m_window->window())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const keys::KeyEventCode code = keys::keyEventCode(
+            keys::KeyEventInfo{key->key(), key->modifiers(), key->nativeScanCode(), key->text(),
+                               keys::keyPlatformOf(QGuiApplication::platformName())});
+        m_model->recordKey(code.code, code.key, event->type() == QEvent::KeyPress,
+                           key->isAutoRepeat());
+        return true; // the key's normal effect is prevented
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // Buttons and icons keep working, and record nothing: Stop is one of them.
+        if (qobject_cast<QAbstractButton *>(widget))
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int button = mouseButtonNumber(mouse->button());
+        if (button >= 0 && event->type() != QEvent::MouseButtonDblClick)
+            m_model->recordMouseButton(button, event->type() == QEvent::MouseButtonPress, false);
+        return true;
+    }
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MacroOverlay::keyPressEvent(QKeyEvent *event) {
+    if (!m_model)
+        return;
+    if (event->matches(QKeySequence::Undo)) {
+        m_model->undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) ||
+        (event->key() == Qt::Key_Z &&
+         event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        m_model->redo();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_model->nameEditorOpen()) {
+        m_model->cancelNameEditor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+MacroOverlay *openMacroCreator(QWidget *window, DeviceContext &context,
+                               MacroRecorder::MonotonicNanos clock) {
+    if (!window)
+        return nullptr;
+    return new MacroOverlay(window->window(), context,
+                            MacroEditorModel::creator(context, std::move(clock)));
+}
+
+MacroOverlay *openMacroEditor(QWidget *window, DeviceContext &context, int position,
+                              MacroRecorder::MonotonicNanos clock) {
+    if (!window)
+        return nullptr;
+    std::unique_ptr<MacroEditorModel> model =
+        MacroEditorModel::editor(context, position, std::move(clock));
+    if (!model)
+        return nullptr;
+    return new MacroOverlay(window->window(), context, std::move(model));
+}
+
+} // namespace t3orb::ui
