@@ -189,6 +189,15 @@ void MacroRow::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_Space:
         emit clicked(m_look.position);
         return;
+    case Qt::Key_Delete:
+        emit deleteRequested(m_look.position);
+        return;
+    case Qt::Key_F2:
+        emit editClicked(m_look.position);
+        return;
+    case Qt::Key_Menu:
+        emit menuRequested(m_look.position);
+        return;
     default:
         QWidget::keyPressEvent(event);
     }

@@ -47,6 +47,9 @@ signals:
     void editClicked(int position);
     void menuHovered(int position);
     void menuLeft(int position);
+    // Keys on a focused row: Delete asks to delete, F2 edits, the menu key opens the menu.
+    void deleteRequested(int position);
+    void menuRequested(int position);
     // A row carrying "macro-reorder" from `from` was dropped on this one.
     void reorderDropped(int from, int to);
 

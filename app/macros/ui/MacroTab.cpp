@@ -226,6 +226,11 @@ void MacroTab::refreshRows() {
         connect(row, &MacroRow::clicked, m_model, &MacroTabModel::clickRow);
         connect(row, &MacroRow::editClicked, this, &MacroTab::editRequested);
         connect(row, &MacroRow::reorderDropped, m_model, &MacroTabModel::moveInDisplay);
+        connect(row, &MacroRow::deleteRequested, this, &MacroTab::askDelete);
+        connect(row, &MacroRow::menuRequested, this, [this](int position) {
+            openMenu(position);
+            m_menu->exportButton()->setFocus();
+        });
         connect(row, &MacroRow::menuHovered, this, [this](int position) {
             m_menuClose->stop();
             if (m_menu->isVisible() && m_menu->position() == position)
