@@ -331,6 +331,8 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
     else
         say(MacroNotice::Kind::Success, outcome.importedCount == 1 ? imported : imported + count,
             ShortNoticeMs);
+    if (!macroMemoryUse(outcome.macros).fits)
+        say(MacroNotice::Kind::Warning, text(QStringLiteral("macroMemoryFull")), NoticeMs);
 }
 
 MacroMemoryUse MacroTabModel::memoryUse() const {

@@ -45,7 +45,7 @@ public:
     static QString reorderFormat() { return QStringLiteral("macro-reorder"); }
     // What the file chooser offers.
     static QString importFilter() {
-        return QStringLiteral("Macro files (*.json *.zip *.JSON *.ZIP)");
+        return QStringLiteral("JSON, ZIP (*.json *.zip *.JSON *.ZIP)");
     }
 
     struct Row {
@@ -123,7 +123,8 @@ public:
     std::optional<MacroFile> exportOne(int position) const;
     std::optional<MacroFile> exportAll() const;
     std::optional<MacroFile> exportSelected() const;
-    // Imports a chosen file; the notice follows.
+    // Imports a chosen file; the notice follows, and a warning when the list no longer fits in
+    // the mouse's macro memory (the mouse then keeps its old table).
     QCoro::Task<void> importFile(QString path);
     QCoro::Task<void> importBytes(QByteArray bytes, QString fileName);
 

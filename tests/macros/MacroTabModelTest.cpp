@@ -228,3 +228,26 @@ TEST(MacroTabModel, TheMemoryMeterCountsTheWholeTableAndWhatEachMacroAdds) {
               QStringLiteral("Takes %1 bytes of macro memory").arg(f.model->rows()[0].memoryBytes));
     EXPECT_GT(f.model->rows()[0].memoryBytes, 0);
 }
+
+TEST(MacroTabModel, AnImportThatOutgrowsTheMacroMemoryWarnsWhy) {
+    Tab f;
+    nlohmann::ordered_json presses = nlohmann::ordered_json::array();
+    for (int i = 0; i < 300; ++i)
+        presses.push_back({{"id", std::to_string(i)},
+                           {"type", 1},
+                           {"webCode", "KeyA"},
+                           {"action", i % 2 ? "keyup" : "keydown"}});
+    const nlohmann::ordered_json two =
+        nlohmann::ordered_json::array({{{"name", "long"}, {"type", 0}, {"actions", presses}},
+                                       {{"name", "longer"}, {"type", 0}, {"actions", presses}}});
+    run(f.model->importBytes(QByteArray::fromStdString(two.dump()), QStringLiteral("two.json")));
+
+    EXPECT_FALSE(f.model->memoryUse().fits);
+    ASSERT_EQ(f.notices.size(), 2);
+    EXPECT_EQ(f.notices[0].text, "Imported successfully x2");
+    EXPECT_EQ(f.notices[1],
+              (MacroNotice{MacroNotice::Kind::Warning,
+                           "These macros do not fit in the mouse's macro memory. Shorten or "
+                           "delete a macro.",
+                           3000}));
+}

@@ -228,7 +228,7 @@ void MacroRow::startDrag() {
     drag->setPixmap(nothing);
     m_dragged = true;
     update();
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    drag->exec(Qt::CopyAction);
     m_dragged = false;
     update();
 }

@@ -134,6 +134,7 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &MacroTab::closeMenu);
 
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
