@@ -281,3 +281,30 @@ TEST(MacroTab, ExportSavesWhereChosenOrNothingAndImportTakesTheChosenFile) {
     EXPECT_EQ(f.notices(), QStringList{QStringLiteral("Imported successfully x2")});
     EXPECT_EQ(f.mouse->macroEvents(3).size(), 2);
 }
+
+// The tab goes away while its write is still on its way to a slow mouse: the write ends without
+// it, and later changes of the list and the language reach nothing that is gone.
+TEST(MacroTab, LeavingInTheMiddleOfAWriteLeavesNothingBehind) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "a delete" : "a bind");
+        TabFixture f(namedMacros(2));
+        f.context().setSelKeyIndex(3);
+        f.mouse->setLatencyMs(300);
+        if (deleting) {
+            f.row(0)->setFocus();
+            QTest::keyClick(f.row(0), Qt::Key_Delete);
+            ASSERT_TRUE(f.tab->confirmDialog());
+            QTest::mouseClick(f.tab->confirmDialog()->confirmButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(f.row(1), Qt::LeftButton, {}, QPoint(40, ui::MacroRow::Height / 2));
+        }
+        f.window.reset();
+
+        EXPECT_TRUE(spinUntil([&] {
+            return f.mouse->state().buttons[12] == char(0x70) || f.mouse->macroEvents(1).isEmpty();
+        }));
+        spin(3000);
+        f.context().macro().setMacroList(namedMacros(1));
+        f.translator.applyLanguage(QStringLiteral("de_DE"));
+    }
+}
