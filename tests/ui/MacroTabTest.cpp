@@ -300,9 +300,8 @@ TEST(MacroTab, LeavingInTheMiddleOfAWriteLeavesNothingBehind) {
         }
         f.window.reset();
 
-        EXPECT_TRUE(spinUntil([&] {
-            return f.mouse->state().buttons[12] == char(0x70) || f.mouse->macroEvents(1).isEmpty();
-        }));
+        // The write goes on without the tab: the key table, the last frame, reaches the mouse.
+        EXPECT_TRUE(spinUntil([&] { return commandsReceived(*f.mouse).contains(0x09); }));
         spin(3000);
         f.context().macro().setMacroList(namedMacros(1));
         f.translator.applyLanguage(QStringLiteral("de_DE"));
