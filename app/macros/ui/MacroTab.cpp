@@ -98,8 +98,11 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
     header->setContentsMargins(0, 4, 0, 0);
     m_header->setStyleSheet(
         QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(theme::Text.name()));
+    // A long switch text (some languages) wraps the header rather than cutting the count.
+    m_header->setWordWrap(true);
+    m_batchSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(m_header, 1);
-    header->addWidget(m_batchSwitch);
+    header->addWidget(m_batchSwitch, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(header);
     connect(m_batchSwitch, &QPushButton::clicked, m_model,
             [this] { m_model->setBatchMode(!m_model->batchMode()); });
