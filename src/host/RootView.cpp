@@ -7,7 +7,11 @@
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/HomeScreen.h"
+#include "keys/ButtonScreenModel.h"
+#include "keys/ui/AssignmentPanel.h"
 #include "keys/ui/ButtonScreen.h"
+#include "macros/ui/MacroTab.h"
+#include "macros/ui/RapidFireTab.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "settings/ui/SettingsTabs.h"
 #include "widgets/Theme.h"
@@ -106,6 +110,20 @@ void RootView::showPage() {
     emit pageShown();
 }
 
+QWidget *RootView::makeButtonScreen(DeviceContext &context) {
+    auto *buttons = new ui::ButtonScreen(context);
+    auto *macros = new ui::MacroTab(context);
+    ButtonScreenModel &model = buttons->model();
+    connect(&model, &ButtonScreenModel::groupsChanged, macros,
+            [macros, &model] { macros->setKeyword(model.keyword()); });
+    // The macro creator and editor open over the window from here.
+    connect(macros, &ui::MacroTab::createRequested, this, [] {});
+    connect(macros, &ui::MacroTab::editRequested, this, [](int /*position*/) {});
+    buttons->panel()->setTabPage(ButtonScreenModel::Tab::Macros, macros);
+    buttons->panel()->setTabPage(ButtonScreenModel::Tab::RapidFire, new ui::RapidFireTab(context));
+    return buttons;
+}
+
 QWidget *RootView::makeDeviceScreens() {
     auto *screens = new QWidget(this);
     screens->setObjectName(QStringLiteral("deviceScreens"));
@@ -115,7 +133,7 @@ QWidget *RootView::makeDeviceScreens() {
     m_profiles = new ui::ProfilePanel(context, screens);
 
     m_tabs = new ui::SettingsTabs(context, m_features, screens);
-    m_tabs->setPage(QStringLiteral("mousekey"), new ui::ButtonScreen(context));
+    m_tabs->setPage(QStringLiteral("mousekey"), makeButtonScreen(context));
     auto *mainArea = new QVBoxLayout;
     mainArea->setContentsMargins(MainAreaPadding, MainAreaPadding, MainAreaPadding,
                                  MainAreaPadding);

@@ -52,6 +52,8 @@ private:
     void followPage();
     void showPage();
     QWidget *makeDeviceScreens();
+    // The button screen with the macro and rapid-fire tabs in its panel.
+    QWidget *makeButtonScreen(DeviceContext &context);
 
     AppSession *m_session = nullptr;
     Features m_features;

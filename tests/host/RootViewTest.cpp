@@ -9,6 +9,13 @@
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
+#include "keys/ButtonScreenModel.h"
+#include "keys/ui/AssignmentPanel.h"
+#include "keys/ui/ButtonScreen.h"
+#include "macros/MacroStore.h"
+#include "macros/ui/MacroRow.h"
+#include "macros/ui/MacroTab.h"
+#include "macros/ui/RapidFireTab.h"
 #include "profiles/ProfilePanelModel.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
@@ -21,6 +28,7 @@
 #include "support/SimulatedTime.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,9 +76,8 @@ struct Window {
         if (!card)
             return false;
         QTest::mouseClick(card, Qt::LeftButton);
-        return spinUntil([&] {
-            return root->settingsTabs() && context().mouseConfigInfo().has_value();
-        });
+        return spinUntil(
+            [&] { return root->settingsTabs() && context().mouseConfigInfo().has_value(); });
     }
 
     QTemporaryDir folder;
@@ -181,3 +188,24 @@ TEST(RootView, LeavingTheDeviceScreensDuringASlowWriteLeavesNothingThatTouchesTh
 }
 
 } // namespace
+
+TEST(RootView, TheButtonScreenShowsTheMacroTabsAndTheSearchFiltersTheMacros) {
+    Window w;
+    ASSERT_TRUE(w.openMouse());
+    w.root->settingsTabs()->chooseTab(QStringLiteral("mousekey"));
+    auto *buttons =
+        qobject_cast<ui::ButtonScreen *>(w.root->settingsTabs()->page(QStringLiteral("mousekey")));
+    ASSERT_TRUE(buttons);
+    using Tab = ButtonScreenModel::Tab;
+    EXPECT_TRUE(qobject_cast<ui::RapidFireTab *>(buttons->panel()->page(Tab::RapidFire)));
+    auto *macros = qobject_cast<ui::MacroTab *>(buttons->panel()->page(Tab::Macros));
+    ASSERT_TRUE(macros);
+    w.context().macro().setMacroList(MacroList{Macro{QStringLiteral("Jump"), 2, {}, {}, {}, {}},
+                                               Macro{QStringLiteral("Reload"), 2, {}, {}, {}, {}}});
+    ASSERT_EQ(macros->rows().size(), 2);
+
+    QTest::keyClicks(buttons->panel()->searchBox(), QStringLiteral("JU"));
+    // The search rests 200 ms of real time first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return macros->rows().size() == 1; }, 2000));
+    EXPECT_EQ(macros->rows().first()->look().name, QStringLiteral("Jump"));
+}

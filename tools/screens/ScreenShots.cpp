@@ -1,5 +1,6 @@
 #include "ScreenShots.h"
 #include "MacroEditorScenes.h"
+#include "MacroTabScenes.h"
 
 #include "host/RootView.h"
 
@@ -350,6 +351,9 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
         tabs.chooseTab(QStringLiteral("mousekey"));
         if (auto *buttons = qobject_cast<ui::ButtonScreen *>(tabs.page(QStringLiteral("mousekey"))))
             renderButtonScreen(*buttons, program.window, shots);
+        if (auto *buttons = qobject_cast<ui::ButtonScreen *>(tabs.page(QStringLiteral("mousekey"))))
+            renderMacroTabScenes(*buttons, program.window, program.sessions->session().context(),
+                                 [&](const QString &scene) { shots.save(program.window, scene); });
 
         tabs.chooseTab(QStringLiteral("mousedpi"));
         DeviceContext &context = program.sessions->session().context();

@@ -139,6 +139,21 @@ TipListPage *AssignmentPanel::listPage(Tab tab) const {
     return tab == Tab::Macros ? m_macros : tab == Tab::RapidFire ? m_rapidFire : nullptr;
 }
 
+void AssignmentPanel::setTabPage(Tab tab, QWidget *page) {
+    const int at = int(ButtonScreenModel::tabs().indexOf(tab));
+    QWidget *old = m_pages->widget(at);
+    if (!page || page == old || (tab != Tab::Macros && tab != Tab::RapidFire))
+        return;
+    m_pages->insertWidget(at, page);
+    m_pages->removeWidget(old);
+    if (old == m_macros)
+        m_macros = nullptr;
+    if (old == m_rapidFire)
+        m_rapidFire = nullptr;
+    old->deleteLater();
+    m_pages->setCurrentIndex(int(ButtonScreenModel::tabs().indexOf(m_model.currentTab())));
+}
+
 void AssignmentPanel::retranslate() {
     m_search->setPlaceholderText(m_model.text(QStringLiteral("search")));
     m_search->setAccessibleName(m_search->placeholderText());
@@ -149,8 +164,10 @@ void AssignmentPanel::retranslate() {
         m_tabButtons[i]->setAccessibleName(title);
         m_tabButtons[i]->updateGeometry();
     }
-    m_macros->setTip(m_model.text(ButtonScreenModel::tabTipKey(Tab::Macros)));
-    m_rapidFire->setTip(m_model.text(ButtonScreenModel::tabTipKey(Tab::RapidFire)));
+    if (m_macros)
+        m_macros->setTip(m_model.text(ButtonScreenModel::tabTipKey(Tab::Macros)));
+    if (m_rapidFire)
+        m_rapidFire->setTip(m_model.text(ButtonScreenModel::tabTipKey(Tab::RapidFire)));
     for (FunctionListPage *page : std::as_const(m_functionPages))
         page->retranslate();
     m_combination->retranslate();

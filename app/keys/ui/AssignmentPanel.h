@@ -47,8 +47,11 @@ public:
     QWidget *page(Tab tab) const;
     FunctionListPage *functionPage(keys::FunctionTab tab) const;
     CombinationEditor *combinationEditor() const { return m_combination; }
-    // The macro and rapid-fire tabs, until their lists are filled.
+    // The macro and rapid-fire tabs' placeholders, until setTabPage() replaces them.
     TipListPage *listPage(Tab tab) const;
+    // Shows `page` as the tab's page instead of its placeholder (the macro and rapid-fire tabs,
+    // which screens of their own fill); the page brings its tip line. The panel takes it.
+    void setTabPage(Tab tab, QWidget *page);
 
     void retranslate();
     void refresh();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+
+class QPushButton;
+
+namespace t3orb::ui {
+
+// The small menu of a macro row's menu icon: Export and Delete. It opens on hover and closes
+// when the pointer has left both the icon and the menu; the tab times both.
+class MacroRowMenu : public QFrame {
+    Q_OBJECT
+public:
+    explicit MacroRowMenu(QWidget *parent = nullptr);
+
+    void setTexts(const QString &exportText, const QString &deleteText);
+    // The macro the menu belongs to while it shows.
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *deleteButton() const { return m_delete; }
+
+signals:
+    void exportChosen(int position);
+    void deleteChosen(int position);
+    void entered();
+    void left();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_position = -1;
+    QPushButton *m_export;
+    QPushButton *m_delete;
+};
+
+} // namespace t3orb::ui

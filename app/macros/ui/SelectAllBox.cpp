@@ -1,0 +1,62 @@
+#include "SelectAllBox.h"
+
+#include "widgets/Theme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace t3orb::ui {
+
+namespace {
+constexpr int Box = 16;
+constexpr int Gap = 8;
+} // namespace
+
+SelectAllBox::SelectAllBox(QWidget *parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+}
+
+void SelectAllBox::setState(Qt::CheckState state) {
+    if (state == m_state)
+        return;
+    m_state = state;
+    update();
+}
+
+QSize SelectAllBox::sizeHint() const {
+    return QSize(Box + Gap + fontMetrics().horizontalAdvance(text()) + 2, 28);
+}
+
+void SelectAllBox::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, (height() - Box) / 2.0 + 0.5, Box - 1, Box - 1);
+    const bool on = m_state != Qt::Unchecked;
+    painter.setPen(on ? Qt::NoPen : QPen(hasFocus() ? theme::FocusRing : theme::TrackInactive, 1));
+    painter.setBrush(on ? theme::Accent : QColor(Qt::transparent));
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setPen(QPen(theme::Text, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = box.center();
+    if (m_state == Qt::Checked)
+        painter.drawPolyline(
+            QList<QPointF>{c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)});
+    else if (m_state == Qt::PartiallyChecked)
+        painter.drawLine(c + QPointF(-4, 0), c + QPointF(4, 0));
+    painter.setPen(isEnabled() ? theme::Text : theme::TextDisabled);
+    painter.drawText(QRectF(Box + Gap, 0, width() - Box - Gap, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}
+
+void SelectAllBox::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+} // namespace t3orb::ui
