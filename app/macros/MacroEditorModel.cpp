@@ -15,12 +15,6 @@ namespace t3orb {
 
 namespace {
 
-// Shown when Save is refused because the list would not fit; no table has this text yet, so it
-// shows in English in every language.
-const QString MemoryFullText =
-    QStringLiteral("Not saved: the mouse's macro memory is full ({{used}} of {{capacity}} bytes). "
-                   "Shorten this macro or delete another one.");
-
 // Undo keeps this many earlier lists; older ones are dropped.
 constexpr qsizetype UndoDepth = 100;
 
@@ -438,10 +432,13 @@ bool MacroEditorModel::save() {
         return false;
     }
     if (check.problem == MacroSaveProblem::MemoryFull) {
+        // Why nothing was saved, and how far over the memory the list would go.
         say(Notice::Kind::Warning,
-            m_context.translator().t(MemoryFullText,
-                                     {{QStringLiteral("used"), check.memory.usedBytes},
-                                      {QStringLiteral("capacity"), check.memory.capacityBytes}}));
+            text(QStringLiteral("macroMemoryFull")) + QStringLiteral(" (") +
+                m_context.translator().t(QStringLiteral("macroMemory"),
+                                         {{QStringLiteral("used"), check.memory.usedBytes},
+                                          {QStringLiteral("total"), check.memory.capacityBytes}}) +
+                u')');
         emit changed();
         return false;
     }

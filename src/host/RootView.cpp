@@ -10,6 +10,7 @@
 #include "keys/ButtonScreenModel.h"
 #include "keys/ui/AssignmentPanel.h"
 #include "keys/ui/ButtonScreen.h"
+#include "macros/ui/MacroOverlay.h"
 #include "macros/ui/MacroTab.h"
 #include "macros/ui/RapidFireTab.h"
 #include "profiles/ui/ProfilePanel.h"
@@ -116,9 +117,11 @@ QWidget *RootView::makeButtonScreen(DeviceContext &context) {
     ButtonScreenModel &model = buttons->model();
     connect(&model, &ButtonScreenModel::groupsChanged, macros,
             [macros, &model] { macros->setKeyword(model.keyword()); });
-    // The macro creator and editor open over the window from here.
-    connect(macros, &ui::MacroTab::createRequested, this, [] {});
-    connect(macros, &ui::MacroTab::editRequested, this, [](int /*position*/) {});
+    // The macro creator and editor cover the whole window, so they open from here.
+    connect(macros, &ui::MacroTab::createRequested, this,
+            [this, &context] { ui::openMacroCreator(this, context); });
+    connect(macros, &ui::MacroTab::editRequested, this,
+            [this, &context](int position) { ui::openMacroEditor(this, context, position); });
     buttons->panel()->setTabPage(ButtonScreenModel::Tab::Macros, macros);
     buttons->panel()->setTabPage(ButtonScreenModel::Tab::RapidFire, new ui::RapidFireTab(context));
     return buttons;

@@ -13,7 +13,9 @@
 #include "keys/ui/AssignmentPanel.h"
 #include "keys/ui/ButtonScreen.h"
 #include "macros/MacroStore.h"
+#include "macros/ui/MacroOverlay.h"
 #include "macros/ui/MacroRow.h"
+
 #include "macros/ui/MacroTab.h"
 #include "macros/ui/RapidFireTab.h"
 #include "profiles/ProfilePanelModel.h"
@@ -23,6 +25,7 @@
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
 #include "store/LocalStore.h"
+#include <QPushButton>
 
 #include "support/EventLoop.h"
 #include "support/SimulatedTime.h"
@@ -208,4 +211,15 @@ TEST(RootView, TheButtonScreenShowsTheMacroTabsAndTheSearchFiltersTheMacros) {
     // The search rests 200 ms of real time first.
     EXPECT_TRUE(QTest::qWaitFor([&] { return macros->rows().size() == 1; }, 2000));
     EXPECT_EQ(macros->rows().first()->look().name, QStringLiteral("Jump"));
+
+    // Create and the edit icon open the overlay over the whole window, one at a time.
+    emit macros->createRequested();
+    auto *creator = w.root->window()->findChild<ui::MacroOverlay *>();
+    ASSERT_TRUE(creator);
+    EXPECT_EQ(creator->geometry(), w.root->window()->rect());
+    creator->exitButton()->click(); // nothing named yet: it closes without a question
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !w.root->window()->findChild<ui::MacroOverlay *>(); }));
+    emit macros->editRequested(1);
+    EXPECT_TRUE(w.root->window()->findChild<ui::MacroOverlay *>());
 }

@@ -237,7 +237,7 @@ TEST(MacroEditorModel, ASaveThatWouldOverfillTheMacroMemoryIsRefusedWithAWarning
     const int commits = f.mouse->commits();
     EXPECT_FALSE(f.model->save());
     EXPECT_EQ(f.lastKind(), Notice::Kind::Warning);
-    EXPECT_TRUE(f.notices.last().text.contains("macro memory is full"))
+    EXPECT_TRUE(f.notices.last().text.contains("do not fit in the mouse's macro memory"))
         << f.notices.last().text.toStdString();
     EXPECT_EQ(f.names(), QStringList{"Jump"});
     spin(500);
