@@ -45,5 +45,11 @@ QCoro::Task<int> macroCommand(CliCommandContext &c);
 QCoro::Task<int> factoryReset(CliCommandContext &c);
 QCoro::Task<int> report(CliCommandContext &c);
 QCoro::Task<int> firmwareCommand(CliCommandContext &c);
+// Button `button` (from 0) runs the named (or numbered) macro; "--loop MODE" and "--repeat N"
+// change the macro first, as its editor would.
+QCoro::Task<int> bindMacro(CliCommandContext &c, int button, QString name, QStringList options);
+// Button `button` (from 0) clicks the left button every `interval` ms, `count` times (0: while
+// held).
+QCoro::Task<int> bindRapidFire(CliCommandContext &c, int button, QString interval, QString count);
 
 } // namespace t3orb::cli

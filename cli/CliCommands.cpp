@@ -41,13 +41,22 @@ const QList<Command> &commands() {
          "set rate 125|250|500|1000 | debounce MS | lift-off 1|2 | scroll normal|reversed | "
          "angle-snapping|ripple-control|motion-sync on|off",
          "change a performance setting", true, "", setPerformance},
-        {"button", "button N key NAME | combo ctrl+shift+a | disable | default",
+        {"button",
+         "button N key NAME | combo ctrl+shift+a | macro NAME [--loop 0|2|3|4] [--repeat N] | "
+         "rapid-fire INTERVAL COUNT | disable | default",
          "assign button N (from 1): a function by the name the window shows, a key combination, "
-         "nothing, or its default; the left button keeps its click",
+         "a macro (by name or number; a loop mode and repeat count change the macro), the "
+         "rapid-fire key (every INTERVAL ms, COUNT clicks or 0 while held; one rapid-fire "
+         "setting for all its buttons), nothing, or its default; the left button keeps its click",
          true, "", buttonCommand},
         {"reset-buttons", "reset-buttons", "every button back to its default", true, "",
          resetButtons},
-        {"macro", "macro list", "the mouse's macros", true, "list export", macroCommand},
+        {"macro",
+         "macro list | export M FILE | export all FILE | import FILE | delete M [M ...] | "
+         "bind M BUTTON [--loop 0|2|3|4] [--repeat N]",
+         "the macros (M: a name or a number from `macro list`), their files (.json, or a .zip of "
+         "all), and binding one to a button",
+         true, "list export", macroCommand},
         {"factory-reset", "factory-reset --yes",
          "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
          "", factoryReset},

@@ -245,6 +245,10 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
                 BadUsage, QStringLiteral("no function is called \"%1\"").arg(w.mid(3).join(u' ')));
         buttons.select(index);
         buttons.clickEntry(found->first, found->second);
+    } else if (action == QLatin1String("macro") && w.size() >= 4) {
+        co_return co_await bindMacro(c, index, w[3], w.mid(4));
+    } else if (action == QLatin1String("rapid-fire") && w.size() == 5) {
+        co_return co_await bindRapidFire(c, index, w[3], w[4]);
     } else if (action == QLatin1String("combo") && w.size() == 4) {
         buttons.select(index);
         const QStringList parts = w[3].toLower().split(u'+', Qt::SkipEmptyParts);
