@@ -13,6 +13,7 @@
 #include "hid/HidTypes.h"
 #include "keys/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
+#include "macros/MacroMemory.h"
 #include "macros/MacroStore.h"
 #include "profiles/ProfilePanelModel.h"
 #include "protocol/MouseConfig.h"
@@ -95,6 +96,13 @@ QCoro::Task<int> showMouse(CliCommandContext &c) {
     result["buttons"] = buttons;
     result["profiles"] = profilesJson(panel);
     result["macros"] = macrosJson(context.macro().macroList());
+    const MacroMemoryUse memory = macroMemoryUse(context.macro().macroList());
+    result["macroMemory"] = {{"usedBytes", memory.usedBytes},
+                             {"capacityBytes", memory.capacityBytes}};
+    c.out.line(QStringLiteral("Macros: %1, macro memory %2 of %3 bytes")
+                   .arg(context.macro().macroList().size())
+                   .arg(memory.usedBytes)
+                   .arg(memory.capacityBytes));
     for (const auto &row : panel.rows())
         c.out.line(QStringLiteral("Profile: %1%2")
                        .arg(row.name, row.active ? QStringLiteral(" (active)") : QString()));

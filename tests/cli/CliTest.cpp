@@ -15,6 +15,7 @@ TEST(Cli, ShowsTheMouseAndChangesADpiLevelWithTheWindowsRoundingAcrossCalls) {
     EXPECT_EQ(shown["buttons"].size(), 8u);
     EXPECT_EQ(shown["buttons"][0]["label"], "Left Button");
     EXPECT_EQ(shown["profiles"][0]["name"], "Onboard Profile");
+    EXPECT_EQ(shown["macroMemory"]["capacityBytes"], 2048);
 
     EXPECT_EQ(cli.run({QStringLiteral("dpi"), QStringLiteral("set"), QStringLiteral("2"),
                        QStringLiteral("2013")}),
