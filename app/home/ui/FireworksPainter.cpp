@@ -3,8 +3,6 @@
 #include "SoftRaster.h"
 #include "Sprites.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 namespace t3orb::ui {
@@ -32,11 +30,7 @@ void FireworksPainter::frame(qint64 now) {
         return;
     m_show->advance(now);
 
-    QPainter painter(&m_canvas);
-    const QSizeF size = m_show->size();
-    painter.fillRect(QRectF(QPointF(), size), QColor(0, 0, 0, 64)); // 0.25: trails fade
-
-    painter.end();
+    fadeQuarterToBlack(m_canvas); // "rgba(0, 0, 0, 0.25)": trails fade
 
     // Thousands of short lines a frame: drawn straight into the canvas, which QPainter would
     // take several times longer for.

@@ -127,6 +127,24 @@ void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colou
     }
 }
 
+void fadeQuarterToBlack(QImage &image) {
+    const int width = image.width();
+    const int height = image.height();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Three quarters of each colour, rounded down: shifts and adds only, and no branches, so the
+    // compiler does several pixels at once.
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const quint32 redBlue = line[x] & 0xff00ff;
+            const quint32 green = line[x] & 0xff00;
+            line[x] = 0xff000000 | ((((redBlue << 1) + redBlue) >> 2) & 0xff00ff) |
+                      ((((green << 1) + green) >> 2) & 0xff00);
+        }
+    }
+}
+
 QColor gradientAt(const QGradientStops &stops, double t) {
     if (stops.isEmpty())
         return {};

@@ -26,6 +26,10 @@ void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, con
 // A soft glow: `colour` at the centre, fading to nothing at `radius`.
 void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colour);
 
+// Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
+// faintest remains reach black instead of lingering one step above it.
+void fadeQuarterToBlack(QImage &image);
+
 // The colour of a gradient with `stops` at position `t`, mixed the way QPainter mixes them.
 QColor gradientAt(const QGradientStops &stops, double t);
 
