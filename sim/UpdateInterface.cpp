@@ -4,6 +4,8 @@
 #include "VirtualMouse.h"
 
 #include <QRandomGenerator>
+
+#include <cstring>
 #include <QRegularExpression>
 
 namespace t3orb::sim {
@@ -47,9 +49,16 @@ UpdateInterface::UpdateInterface(VirtualMouse *mouse, Kind kind)
     setEchoOffset(echoOffset());
     // The firmware the mouse left the factory with: anything but erased flash, so an image
     // written without erasing first comes out wrong.
-    QRandomGenerator pattern(0xF1A5);
-    for (char &byte : m_flash)
-        byte = char(pattern.bounded(256));
+    // A cheap generator: half a megabyte is made for every virtual mouse, also for each call of
+    // the command line.
+    quint64 state = 0xF1A5F1A5F1A5F1A5ULL;
+    for (qsizetype at = 0; at + 8 <= m_flash.size(); at += 8) {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        const quint64 word = state * 0x2545F4914F6CDD1DULL;
+        std::memcpy(m_flash.data() + at, &word, sizeof word);
+    }
     setResponder([this](quint8 id, const QByteArray &data) { return receive(id, data); });
 }
 
