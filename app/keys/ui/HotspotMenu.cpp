@@ -2,13 +2,13 @@
 
 #include "widgets/Theme.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
 
-HotspotMenu::HotspotMenu(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(this)) {
+HotspotMenu::HotspotMenu(QWidget *parent)
+    : HoverMenuFrame(parent), m_column(new QVBoxLayout(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_column->setContentsMargins(4, 4, 4, 4);
     m_column->setSpacing(2);
@@ -42,25 +42,6 @@ void HotspotMenu::setActions(const QList<Action> &actions, const QStringList &te
 QPushButton *HotspotMenu::button(Action action) const {
     const qsizetype at = m_actions.indexOf(action);
     return at < 0 ? nullptr : m_buttons[at];
-}
-
-void HotspotMenu::enterEvent(QEnterEvent *event) {
-    emit entered();
-    QFrame::enterEvent(event);
-}
-
-void HotspotMenu::leaveEvent(QEvent *event) {
-    emit left();
-    QFrame::leaveEvent(event);
-}
-
-void HotspotMenu::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::Track, 1));
-    painter.setBrush(theme::Raised);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::ControlRadius,
-                            theme::ControlRadius);
 }
 
 } // namespace t3orb::ui

@@ -2,7 +2,7 @@
 
 #include "keys/ButtonScreenModel.h"
 
-#include <QFrame>
+#include "widgets/HoverMenuFrame.h"
 #include <QList>
 
 class QPushButton;
@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace t3orb::ui {
 
 // The small menu under a hovered hotspot: "Restore Default" and/or "Disable".
-class HotspotMenu : public QFrame {
+class HotspotMenu : public HoverMenuFrame {
     Q_OBJECT
 public:
     using Action = ButtonScreenModel::MenuAction;
@@ -26,13 +26,6 @@ public:
 
 signals:
     void chosen(ButtonScreenModel::MenuAction action);
-    void entered();
-    void left();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_column;

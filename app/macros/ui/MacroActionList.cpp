@@ -1,6 +1,7 @@
 #include "MacroActionList.h"
 
 #include "MacroPictures.h"
+#include "MouseButtonNumber.h"
 #include "MoveDialog.h"
 
 #include "i18n/Translator.h"
@@ -34,23 +35,6 @@ QFont cellFont(const QWidget &widget) {
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     return font;
-}
-
-int mouseButtonNumber(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::MiddleButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    case Qt::ForwardButton:
-        return 4;
-    default:
-        return -1;
-    }
 }
 
 bool isPress(const MacroAction &action) {

@@ -2,6 +2,7 @@
 
 #include "MacroActionList.h"
 #include "MacroPictures.h"
+#include "MouseButtonNumber.h"
 #include "MoveDialog.h"
 
 #include "context/DeviceContext.h"
@@ -197,23 +198,6 @@ QPixmap blurred(QWidget *window) {
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(shot.devicePixelRatio());
     return pixmap;
-}
-
-int mouseButtonNumber(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::MiddleButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    case Qt::ForwardButton:
-        return 4;
-    default:
-        return -1;
-    }
 }
 
 } // namespace

@@ -2,14 +2,13 @@
 
 #include "widgets/Theme.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
 
 MacroRowMenu::MacroRowMenu(QWidget *parent)
-    : QFrame(parent), m_export(new QPushButton(this)), m_delete(new QPushButton(this)) {
+    : HoverMenuFrame(parent), m_export(new QPushButton(this)), m_delete(new QPushButton(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -37,25 +36,6 @@ void MacroRowMenu::setTexts(const QString &exportText, const QString &deleteText
     m_delete->setText(deleteText);
     m_delete->setAccessibleName(deleteText);
     adjustSize();
-}
-
-void MacroRowMenu::enterEvent(QEnterEvent *event) {
-    emit entered();
-    QFrame::enterEvent(event);
-}
-
-void MacroRowMenu::leaveEvent(QEvent *event) {
-    emit left();
-    QFrame::leaveEvent(event);
-}
-
-void MacroRowMenu::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::Track, 1));
-    painter.setBrush(theme::Raised);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::ControlRadius,
-                            theme::ControlRadius);
 }
 
 } // namespace t3orb::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/HoverMenuFrame.h"
 
 class QPushButton;
 
@@ -8,7 +8,7 @@ namespace t3orb::ui {
 
 // The small menu of a macro row's menu icon: Export and Delete. It opens on hover and closes
 // when the pointer has left both the icon and the menu; the tab times both.
-class MacroRowMenu : public QFrame {
+class MacroRowMenu : public HoverMenuFrame {
     Q_OBJECT
 public:
     explicit MacroRowMenu(QWidget *parent = nullptr);
@@ -23,13 +23,6 @@ public:
 signals:
     void exportChosen(int position);
     void deleteChosen(int position);
-    void entered();
-    void left();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_position = -1;

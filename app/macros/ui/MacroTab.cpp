@@ -1,5 +1,6 @@
 #include "MacroTab.h"
 
+#include "MacroNoticeToast.h"
 #include "MacroRow.h"
 #include "MacroRowMenu.h"
 #include "MemoryMeter.h"
@@ -25,20 +26,6 @@ namespace t3orb::ui {
 
 namespace {
 constexpr int ButtonHeight = 36;
-
-Toast::Kind toastKind(MacroNotice::Kind kind) {
-    switch (kind) {
-    case MacroNotice::Kind::Success:
-        return Toast::Kind::Success;
-    case MacroNotice::Kind::Error:
-        return Toast::Kind::Error;
-    case MacroNotice::Kind::Warning:
-        return Toast::Kind::Warning;
-    case MacroNotice::Kind::Info:
-        break;
-    }
-    return Toast::Kind::Info;
-}
 
 QPushButton *actionButton(QWidget *parent, bool accent) {
     auto *button = new QPushButton(parent);

@@ -1,5 +1,6 @@
 #include "RapidFireTab.h"
 
+#include "MacroNoticeToast.h"
 #include "PageStyle.h"
 
 #include "context/DeviceContext.h"
@@ -51,19 +52,6 @@ void showValue(QLineEdit *field, int value) {
         field->setText(text);
 }
 
-Toast::Kind toastKind(MacroNotice::Kind kind) {
-    switch (kind) {
-    case MacroNotice::Kind::Success:
-        return Toast::Kind::Success;
-    case MacroNotice::Kind::Error:
-        return Toast::Kind::Error;
-    case MacroNotice::Kind::Warning:
-        return Toast::Kind::Warning;
-    case MacroNotice::Kind::Info:
-        break;
-    }
-    return Toast::Kind::Info;
-}
 } // namespace
 
 RapidFireTab::RapidFireTab(DeviceContext &context, QWidget *parent)
