@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cli/CliRun.h"
-
 #include "sim/VirtualMouse.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -17,21 +17,38 @@ namespace t3orb::testing {
 
 using json = nlohmann::ordered_json;
 
-// Successive command lines over one virtual mouse (kept in a state file) and one data folder, as
-// a script would run them.
+// Successive calls of the built program over one virtual mouse (kept in a state file) and one
+// home folder, as a script runs them: the home is the test's own, so the program meets neither
+// the user's store nor a window they have open.
 struct Cli {
     QTemporaryDir folder;
     QString state = folder.filePath(QStringLiteral("mouse.json"));
     QString out, err;
+    qint64 elapsedMs = 0;
 
+    // Where the program keeps its store (and the window its lock) in this home.
+    QString dataFolder() const { return folder.filePath(QStringLiteral("ferronix/t3orb")); }
+
+    // The program with exactly these arguments; its exit code (-1 when it crashed).
+    int runPlain(const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+            env.insert(QString::fromLatin1(variable), folder.path());
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(QStringLiteral(T3ORB_CLI_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+        elapsedMs = clock.elapsed();
+        out = QString::fromUtf8(process.readAllStandardOutput());
+        err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    // The program on the virtual mouse of the state file.
     int run(QStringList arguments) {
-        out.clear();
-        err.clear();
-        QTextStream outStream(&out), errStream(&err);
         arguments.prepend(QStringLiteral("--virtual=") + state);
-        cli::CliEnvironment environment;
-        environment.storePath = folder.filePath(QStringLiteral("store.sqlite"));
-        return cli::runCli(arguments, outStream, errStream, environment);
+        return runPlain(arguments);
     }
     json runJson(QStringList arguments) {
         arguments.prepend(QStringLiteral("--json"));
