@@ -46,24 +46,30 @@ void TickBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1, (height() - Box) / 2, Box, Box);
+    // A box that cannot be changed now (the standard delay while a macro records) must look it.
+    const bool enabled = isEnabled();
+    const bool hovered = enabled && underMouse();
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(underMouse() ? theme::AccentActive : theme::Accent);
+        painter.setBrush(!enabled  ? theme::AccentDisabled
+                         : hovered ? theme::AccentActive
+                                   : theme::Accent);
         painter.drawRoundedRect(box, 4, 4);
         QPainterPath tick;
         tick.moveTo(box.left() + 4.5, box.center().y() + 0.5);
         tick.lineTo(box.left() + 7.5, box.center().y() + 3.5);
         tick.lineTo(box.right() - 4, box.top() + 5.5);
-        painter.setPen(QPen(theme::Text, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(enabled ? theme::Text : theme::TextDisabled, 2, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {
         painter.setBrush(theme::Field);
-        painter.setPen(QPen(underMouse() ? theme::TextSoft : theme::TrackInactive, 1.5));
+        painter.setPen(QPen(hovered ? theme::TextSoft : theme::TrackInactive, 1.5));
         painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     }
     painter.setFont(labelFont(font()));
-    painter.setPen(theme::Text);
+    painter.setPen(enabled ? theme::Text : theme::TextDisabled);
     painter.drawText(QRectF(box.right() + Gap, 0, width() - box.right() - Gap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
     if (showsFocus(*this))
