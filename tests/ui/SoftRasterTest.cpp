@@ -2,6 +2,10 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using namespace t3orb::ui;
@@ -9,16 +13,93 @@ using namespace t3orb::ui;
 // The fireworks' trails fade as a fill of black at 0.25 would, and their faintest remains reach
 // black instead of glowing one step above it for ever.
 TEST(SoftRaster, FadingToBlackScalesEveryColourAndEndsAtBlack) {
-    QImage image(3, 1, QImage::Format_ARGB32_Premultiplied);
-    image.setPixel(0, 0, 0xff808080);
-    image.setPixel(1, 0, 0xffff4001);
-    image.setPixel(2, 0, 0xff000000);
-    fadeQuarterToBlack(image);
+    // Wider than one group of pixels done together, so both ways through a row are checked.
+    const QRgb colours[] = {0xff808080, 0xffff4001, 0xff000000, 0xff030201,
+                            0xff04fffe, 0xff7f0005, 0xffc0c0c0};
+    QImage image(std::size(colours), 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colours[x]);
+    const auto threeQuarters = [](QRgb c) {
+        return qRgba(qRed(c) * 3 / 4, qGreen(c) * 3 / 4, qBlue(c) * 3 / 4, 255);
+    };
+    fadeQuarterToBlack(image, {0, 0}); // the first row only
+    for (int x = 0; x < image.width(); ++x) {
+        EXPECT_EQ(image.pixel(x, 0), threeQuarters(colours[x])) << x;
+        EXPECT_EQ(image.pixel(x, 1), colours[x]) << x;
+    }
     EXPECT_EQ(image.pixel(0, 0), 0xff606060u);
     EXPECT_EQ(image.pixel(1, 0), 0xffbf3000u);
-    EXPECT_EQ(image.pixel(2, 0), 0xff000000u);
     for (int frame = 0; frame < 20; ++frame)
         fadeQuarterToBlack(image);
-    for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(image.pixel(x, 0), 0xff000000u) << x;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.pixel(x, y), 0xff000000u) << x << "," << y;
+}
+
+namespace {
+
+// What a segment should cover, pixel by pixel over the whole image, the slow and obvious way.
+QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, QRgb colour) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    const QPointF d = to - from;
+    const double lengthSquared = QPointF::dotProduct(d, d);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QPointF p = QPointF(x + 0.5, y + 0.5) - from;
+            double t = lengthSquared > 0 ? QPointF::dotProduct(p, d) / lengthSquared : 0;
+            if (t < 0)
+                continue;
+            const QPointF e = p - std::min(t, 1.0) * d;
+            const double cover = std::clamp(halfWidth + 0.5 - std::hypot(e.x(), e.y()), 0.0, 1.0);
+            const int a = static_cast<int>(cover * 255);
+            // Over black: the colour scaled by the coverage.
+            image.setPixel(x, y,
+                           qRgba(qRed(colour) * a / 255, qGreen(colour) * a / 255,
+                                 qBlue(colour) * a / 255, 255));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// The fireworks' trails visit only the pixels a line can touch; whatever the direction, the
+// pixels they light are those the line's plain definition lights: a flat start at `from`, a
+// round end at `to`, half a pixel of antialiasing.
+TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
+    const struct {
+        QPointF from, to;
+        double halfWidth;
+    } cases[] = {
+        {{5.3, 5.7}, {30.2, 21.9}, 1.0},  // shallow, down-right
+        {{20.5, 3.1}, {17.2, 36.4}, 0.5}, // steep, thin
+        {{3.0, 10.5}, {36.0, 10.5}, 1.8}, // horizontal, on a row's centre line
+        {{12.5, 2.0}, {12.5, 30.0}, 1.2}, // vertical
+        {{30.0, 30.0}, {8.0, 9.0}, 2.5},  // up-left, wide
+        {{-6.0, 4.0}, {25.0, -3.0}, 1.5}, // starting and ending outside the image
+        {{18.2, 18.6}, {18.2, 18.6}, 1.5}, // no length: a dot
+        {{10.0, 20.0}, {10.3, 20.2}, 1.0}, // shorter than a pixel
+    };
+    for (const auto &c : cases) {
+        QImage image(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        const QColor colour(200, 120, 40);
+        blendSegment(image, c.from, c.to, c.halfWidth, qPremultiply(colour.rgba()));
+        const QImage expected =
+            referenceSegment(image.size(), c.from, c.to, c.halfWidth, colour.rgba());
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb got = image.pixel(x, y);
+                const QRgb want = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
+                                  std::abs(qGreen(got) - qGreen(want)),
+                                  std::abs(qBlue(got) - qBlue(want))});
+            }
+        }
+        EXPECT_LE(worst, 2) << c.from.x() << "," << c.from.y() << " → " << c.to.x() << ","
+                            << c.to.y();
+    }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "BackgroundPainter.h"
+#include "ShapeBatch.h"
 
 #include "home/FireworksShow.h"
 
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace t3orb::ui {
 
@@ -24,7 +23,7 @@ public:
 
 private:
     std::optional<home::FireworksShow> m_show;
-    std::vector<std::pair<float, int>> m_order; // sparks by height, kept to spare allocations
+    ShapeBatch m_batch; // kept from frame to frame to spare allocations
 };
 
 } // namespace t3orb::ui

@@ -1,5 +1,7 @@
 #include "SoftRaster.h"
 
+#include "PixelBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,104 +11,158 @@ namespace t3orb::ui {
 
 namespace {
 
-// Multiplies the four 8-bit channels of `x` by a / 255 (a in 0–255), two at a time.
-inline quint32 byteMul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
+using pixel::blend;
+using pixel::blendCovered;
+
+// Where a + b·x lies strictly between lo and hi on each row y, with a = a0 + aStep·y: an interval
+// of x whose ends move linearly from row to row, so a row needs no division.
+class RowBound {
+public:
+    RowBound(float a0, float aStep, float b, float lo, float hi)
+        : m_flat(std::abs(b) < 1e-6f), m_a0(a0), m_aStep(aStep), m_lo(lo), m_hi(hi) {
+        if (m_flat)
+            return;
+        // x = (bound − a0 − aStep·y) / b
+        const float inverse = 1 / b;
+        m_from0 = (lo - a0) * inverse;
+        m_to0 = (hi - a0) * inverse;
+        m_step = -aStep * inverse;
+        if (b < 0)
+            std::swap(m_from0, m_to0);
+    }
+
+    // Narrows [first, last] to the row's interval; false when the row has none.
+    bool narrow(float y, float &first, float &last) const {
+        if (m_flat) {
+            const float a = m_a0 + m_aStep * y;
+            return a > m_lo && a < m_hi;
+        }
+        first = std::max(first, m_from0 + m_step * y);
+        last = std::min(last, m_to0 + m_step * y);
+        return true;
+    }
+
+private:
+    bool m_flat;
+    float m_a0, m_aStep, m_lo, m_hi;
+    float m_from0 = 0, m_to0 = 0, m_step = 0;
+};
+
+// The image's rows within `rows` that a shape reaching from `top` to `bottom` (in pixel
+// coordinates) can touch: those whose centre lies within.
+inline std::pair<int, int> rowsBetween(const QImage &image, RowSpan rows, float top, float bottom) {
+    return {std::max({0, rows.first, static_cast<int>(std::ceil(top - 0.5f))}),
+            std::min({image.height() - 1, rows.last, static_cast<int>(std::floor(bottom - 0.5f))})};
 }
 
-// Source-over of a premultiplied colour at coverage `cover` (0–255).
-inline void blend(QRgb &under, QRgb colour, quint32 cover) {
-    const quint32 source = cover == 255 ? colour : byteMul(colour, cover);
-    const quint32 alpha = source >> 24;
-    under = alpha == 255 ? source : source + byteMul(under, 255 - alpha);
+// A round dot of radius `reach` (minus half a pixel of antialiasing) around `centre`.
+void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSpan rows) {
+    const auto [top, bottom] = rowsBetween(image, rows, cy - reach, cy + reach);
+    const int left = std::max(0, static_cast<int>(std::ceil(cx - reach - 0.5f)));
+    const int right = std::min(image.width() - 1, static_cast<int>(std::floor(cx + reach - 0.5f)));
+    for (int y = top; y <= bottom; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const float ey = y + 0.5f - cy;
+        for (int x = left; x <= right; ++x) {
+            const float ex = x + 0.5f - cx;
+            const float cover = reach - std::sqrt(ex * ex + ey * ey);
+            if (cover > 0)
+                blend(line[x], colour, cover >= 1 ? 255 : static_cast<quint32>(cover * 255));
+        }
+    }
 }
 
 } // namespace
 
-void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, const QColor &colour) {
-    const QRgb premultiplied = qPremultiply(colour.rgba());
+void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb premultiplied,
+                  RowSpan rows) {
     if (qAlpha(premultiplied) == 0)
         return;
-    const float hw = static_cast<float>(halfWidth);
-    const float reach = hw + 0.5f;
-    const float inner = std::max(0.0f, hw - 0.5f);
-    const float innerSquared = inner * inner;
-    const float reachSquared = reach * reach;
-    const int width = image.width();
-    const int height = image.height();
+    const float reach = static_cast<float>(halfWidth) + 0.5f;
     const float fx = static_cast<float>(from.x());
     const float fy = static_cast<float>(from.y());
-    const float tx = static_cast<float>(to.x());
-    const float ty = static_cast<float>(to.y());
-    const int top = std::max(0, static_cast<int>(std::floor(std::min(fy, ty) - reach)));
-    const int bottom = std::min(height - 1, static_cast<int>(std::ceil(std::max(fy, ty) + reach)));
-    if (top > bottom)
+    const float dx = static_cast<float>(to.x()) - fx;
+    const float dy = static_cast<float>(to.y()) - fy;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length < 1e-4f) {
+        blendDot(image, fx, fy, reach, premultiplied, rows);
         return;
-    const float dx = tx - fx;
-    const float dy = ty - fy;
-    const float lengthSquared = dx * dx + dy * dy;
-    const float inverseLength = lengthSquared > 0 ? 1 / lengthSquared : 0;
-    const float left = std::min(fx, tx) - reach;
-    const float right = std::max(fx, tx) + reach;
-    const bool steep = std::abs(dy) > 1e-3f;
-    const float slope = steep ? dx / dy : 0;
-    const float bandHalf = steep ? reach * std::sqrt(1 + slope * slope) : 0;
+    }
+    // In the segment's own axes a pixel centre (x + 0.5, y + 0.5) is `along` the line from
+    // `from` and `across` it; both change by a constant from one pixel or row to the next. Only
+    // pixels whose centre can be covered are visited: across within the reach, along from 0 (the
+    // flat start) to the end of the round end past `to`.
+    const float ux = dx / length;
+    const float uy = dy / length;
+    const float alongAt00 = (0.5f - fx) * ux + (0.5f - fy) * uy;
+    const float acrossAt00 = (0.5f - fx) * uy - (0.5f - fy) * ux;
+    const RowBound acrossBound(acrossAt00, -ux, uy, -reach, reach);
+    const RowBound alongBound(alongAt00, uy, ux, 0, length + reach);
+    const auto [top, bottom] =
+        rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
+    const int width = image.width();
+    const float lastColumn = static_cast<float>(width - 1);
+#ifdef T3ORB_PIXEL_SSE2
+    const __m128 alongSteps = _mm_mul_ps(_mm_set1_ps(ux), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 acrossSteps = _mm_mul_ps(_mm_set1_ps(uy), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 lengths = _mm_set1_ps(length);
+    const __m128 reaches = _mm_set1_ps(reach);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 ones = _mm_set1_ps(1);
+    const __m128 scale = _mm_set1_ps(255);
+    const __m128i colour = pixel::spreadColour(premultiplied);
+#endif
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
-        const float py = y + 0.5f;
-        // The row's span: where the line's band crosses it, within the segment's box, widened
-        // near `to` for its round end.
-        float x0 = left;
-        float x1 = right;
-        if (steep) {
-            const float centre = fx + (py - fy) * slope;
-            x0 = std::max(x0, centre - bandHalf);
-            x1 = std::min(x1, centre + bandHalf);
-            if (std::abs(py - ty) <= reach) {
-                x0 = std::min(x0, std::max(left, tx - reach));
-                x1 = std::max(x1, std::min(right, tx + reach));
-            }
-        }
-        const int first = std::max(0, static_cast<int>(std::floor(x0)));
-        const int last = std::min(width - 1, static_cast<int>(std::ceil(x1)));
+        float firstX = 0;
+        float lastX = lastColumn;
+        if (!acrossBound.narrow(y, firstX, lastX) || !alongBound.narrow(y, firstX, lastX) ||
+            firstX > lastX)
+            continue;
+        // Both are at least 0 here, so a cast rounds down.
+        int first = static_cast<int>(firstX);
+        first += first < firstX;
+        const int last = static_cast<int>(lastX);
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        const float qy = py - fy;
-        for (int x = first; x <= last; ++x) {
-            const float px = x + 0.5f - fx;
-            float t = (px * dx + qy * dy) * inverseLength;
-            if (t < 0)
-                continue; // the flat start: the previous segment's round end covers it
-            t = std::min(t, 1.0f);
-            const float ex = px - t * dx;
-            const float ey = qy - t * dy;
-            const float d2 = ex * ex + ey * ey;
-            if (d2 >= reachSquared)
-                continue;
-            quint32 cover = 255;
-            if (d2 > innerSquared)
-                cover = static_cast<quint32>(std::clamp(reach - std::sqrt(d2), 0.0f, 1.0f) * 255);
-            if (cover)
-                blend(line[x], premultiplied, cover);
+        float along = alongAt00 + y * uy + first * ux;
+        float across = acrossAt00 - y * ux + first * uy;
+        int x = first;
+#ifdef T3ORB_PIXEL_SSE2
+        // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
+        // no coverage from the same sums, so the last group needs no mask.
+        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
+            const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), alongSteps);
+            const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), acrossSteps);
+            const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), zero);
+            const __m128 distance = _mm_sqrt_ps(
+                _mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
+            __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(reaches, distance), zero), ones);
+            cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, zero), cover); // the flat start
+            pixel::blendFour(line + x, _mm_cvttps_epi32(_mm_mul_ps(cover, scale)), colour);
+        }
+#endif
+        // No branches: a row is a few pixels, and guessing wrong costs more than the sums.
+        for (; x <= last; ++x, along += ux, across += uy) {
+            const float past = std::max(along - length, 0.0f); // into the round end
+            const float distance = std::sqrt(past * past + across * across);
+            const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
+            blendCovered(line[x], premultiplied,
+                         along < 0 ? 0 : static_cast<quint32>(cover * 255)); // the flat start
         }
     }
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {
+    const QRgb premultiplied = qPremultiply(colour.rgba());
     for (qsizetype i = 1; i < points.size(); ++i)
-        blendSegment(image, points[i - 1], points[i], halfWidth, colour);
+        blendSegment(image, points[i - 1], points[i], halfWidth, premultiplied);
 }
 
-void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colour) {
-    const QRgb premultiplied = qPremultiply(colour.rgba());
-    const int top = std::max(0, static_cast<int>(centre.y() - radius));
-    const int bottom = std::min(image.height() - 1, static_cast<int>(centre.y() + radius));
+void blendGlow(QImage &image, QPointF centre, double radius, QRgb premultiplied, RowSpan rows) {
+    const int top = std::max({0, rows.first, static_cast<int>(centre.y() - radius)});
+    const int bottom =
+        std::min({image.height() - 1, rows.last, static_cast<int>(centre.y() + radius)});
     const int left = std::max(0, static_cast<int>(centre.x() - radius));
     const int right = std::min(image.width() - 1, static_cast<int>(centre.x() + radius));
     const double inverse = 1 / (radius * radius);
@@ -127,16 +183,27 @@ void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colou
     }
 }
 
-void fadeQuarterToBlack(QImage &image) {
+void fadeQuarterToBlack(QImage &image, RowSpan rows) {
     const int width = image.width();
-    const int height = image.height();
+    const int last = std::min(image.height() - 1, rows.last);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    // Three quarters of each colour, rounded down: shifts and adds only, and no branches, so the
-    // compiler does several pixels at once.
-    for (int y = 0; y < height; ++y) {
+    // Three quarters of each colour, rounded down, is the colour less a quarter rounded up.
+    for (int y = std::max(0, rows.first); y <= last; ++y) {
         auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+#ifdef T3ORB_PIXEL_SSE2
+        // Sixteen channels at once: two rounding-up halvings make the quarter.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000));
+        for (; x + 3 < width; x += 4) {
+            auto *pixels = reinterpret_cast<__m128i *>(line + x);
+            const __m128i colour = _mm_loadu_si128(pixels);
+            const __m128i quarter = _mm_avg_epu8(_mm_avg_epu8(colour, zero), zero);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_subs_epu8(colour, quarter), opaque));
+        }
+#endif
+        for (; x < width; ++x) {
             const quint32 redBlue = line[x] & 0xff00ff;
             const quint32 green = line[x] & 0xff00;
             line[x] = 0xff000000 | ((((redBlue << 1) + redBlue) >> 2) & 0xff00ff) |

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace t3orb::ui {
@@ -16,19 +17,27 @@ namespace t3orb::ui {
 // straight into a premultiplied ARGB32 image, coordinates in its device pixels, blending over
 // what is there.
 
+// The rows of an image a drawing may touch, both ends included; the image's own rows bound them
+// too. Drawing a batch band by band passes each band's rows.
+struct RowSpan {
+    int first = 0;
+    int last = std::numeric_limits<int>::max();
+};
+
 // A line from `from` to `to`, `halfWidth` on each side, with a round end at `to` and a flat start,
-// so the segments of one trail meet without a seam. Antialiased.
-void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, const QColor &colour);
+// so the segments of one trail meet without a seam. Antialiased. `colour` is premultiplied.
+void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
+                  RowSpan rows = {});
 
 // Joined segments through `points`.
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
 
-// A soft glow: `colour` at the centre, fading to nothing at `radius`.
-void blendGlow(QImage &image, QPointF centre, double radius, const QColor &colour);
+// A soft glow: `colour` (premultiplied) at the centre, fading to nothing at `radius`.
+void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
 // faintest remains reach black instead of lingering one step above it.
-void fadeQuarterToBlack(QImage &image);
+void fadeQuarterToBlack(QImage &image, RowSpan rows = {});
 
 // The colour of a gradient with `stops` at position `t`, mixed the way QPainter mixes them.
 QColor gradientAt(const QGradientStops &stops, double t);

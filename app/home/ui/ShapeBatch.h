@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SoftRaster.h"
+
+#include <QImage>
+#include <QPointF>
+
+#include <functional>
+#include <vector>
+
+namespace t3orb::ui {
+
+// Thousands of small shapes a frame, drawn band by band of the image's rows: everything that
+// touches a band is drawn while its pixels are still in the processor's cache, where drawing the
+// shapes one after another over a large image waits on memory for nearly every one. Each pixel
+// still sees the shapes in the order they were added, so the result is the same.
+class ShapeBatch {
+public:
+    static constexpr int BandRows = 16;
+
+    // Starts a new batch for an image `rows` high; shapes wholly above or below it are dropped.
+    void clear(int rows);
+    // Coordinates in the image's device pixels; colours premultiplied.
+    void addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour);
+    void addGlow(QPointF centre, double radius, QRgb colour);
+
+    // Calls `beforeBand` for each band's rows (even one no shape touches), then draws the band's
+    // shapes; the batch is kept for another draw until cleared.
+    void draw(QImage &image, const std::function<void(QImage &, RowSpan)> &beforeBand) const;
+
+private:
+    struct Shape {
+        QPointF from;
+        QPointF to; // a glow's centre is `from`
+        float size; // half the width, or the glow's radius
+        QRgb colour;
+        bool glow;
+    };
+
+    void add(const Shape &shape, double top, double bottom);
+
+    std::vector<Shape> m_shapes;
+    std::vector<std::vector<int>> m_bands; // per band: the shapes touching it, in order
+};
+
+} // namespace t3orb::ui

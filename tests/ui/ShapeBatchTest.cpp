@@ -1,0 +1,49 @@
+#include "home/ui/ShapeBatch.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace t3orb::ui;
+
+// Drawn band by band, a frame of overlapping translucent shapes is the very frame drawn shape by
+// shape over the whole image: every pixel sees the shapes in the same order, after its fade.
+TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
+    QImage start(101, 70, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int y = 0; y < start.height(); ++y)
+        for (int x = 0; x < start.width(); ++x)
+            start.setPixel(x, y, qRgb(byte(random), byte(random), byte(random)));
+
+    std::uniform_real_distribution<double> across(-10, 111), down(-10, 80), step(-20, 20);
+    ShapeBatch batch;
+    batch.clear(start.height());
+    QImage direct = start.copy();
+    fadeQuarterToBlack(direct);
+    for (int i = 0; i < 300; ++i) {
+        const QPointF from(across(random), down(random));
+        const QRgb colour = qPremultiply(qRgba(byte(random), byte(random), byte(random),
+                                               byte(random)));
+        if (i % 5 == 0) {
+            batch.addGlow(from, 6, colour);
+            blendGlow(direct, from, 6, colour);
+        } else {
+            const QPointF to = from + QPointF(step(random), step(random));
+            batch.addSegment(from, to, 1.4, colour);
+            blendSegment(direct, from, to, 1.4, colour);
+        }
+    }
+    // Far away or no number at all: nothing to draw, and no band made for it.
+    const double nowhere = std::numeric_limits<double>::quiet_NaN();
+    batch.addSegment({5, 1e12}, {6, 1e12}, 1, 0xffffffff);
+    batch.addGlow({nowhere, nowhere}, 8, 0xffffffff);
+
+    QImage banded = start.copy();
+    batch.draw(banded, [](QImage &image, RowSpan rows) { fadeQuarterToBlack(image, rows); });
+    EXPECT_EQ(banded, direct);
+}
