@@ -103,3 +103,26 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
                             << c.to.y();
     }
 }
+
+// The light of the jellyfish moves with the pointer and the sea's stays put: either way each
+// frame starts from the whole gradient, whatever was drawn over the last one.
+TEST(SoftRaster, RadialBackdropRedrawsTheLightWhetherItMovesOrStays) {
+    const QSize size(37, 23);
+    const auto colourAt = [](double t) { return QColor::fromRgbF(t, 0.5, 1 - t); };
+    const auto fresh = [&](QPointF centre) {
+        RadialBackdrop backdrop;
+        backdrop.prepare(size, 20);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        backdrop.fill(image, centre, colourAt);
+        return image;
+    };
+    RadialBackdrop backdrop;
+    backdrop.prepare(size, 20);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QPointF centres[] = {{3, 4}, {10, 12}, {10, 12}, {10, 12}, {30, 2}, {30, 2}};
+    for (const QPointF centre : centres) {
+        backdrop.fill(image, centre, colourAt);
+        EXPECT_EQ(image, fresh(centre)) << centre.x() << "," << centre.y();
+        image.fill(Qt::red); // what a frame draws over it
+    }
+}

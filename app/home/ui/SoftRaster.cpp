@@ -232,6 +232,8 @@ QColor gradientAt(const QGradientStops &stops, double t) {
 
 void RadialBackdrop::prepare(QSize deviceSize, double deviceRadius) {
     m_size = deviceSize;
+    m_last = QImage();
+    m_lastSize = QSize();
     const int w = deviceSize.width();
     const int h = deviceSize.height();
     m_steps.assign(static_cast<size_t>(w) * h, 255);
@@ -251,26 +253,44 @@ void RadialBackdrop::fill(QImage &image, QPointF centre,
         colours[i] = qPremultiply(colourAt(i / 255.0).rgba());
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());
+    if (w <= 0 || h <= 0)
+        return;
     const QPoint at(std::clamp(static_cast<int>(std::lround(centre.x())), 0, w - 1),
                     std::clamp(static_cast<int>(std::lround(centre.y())), 0, h - 1));
-    if (m_last.size() != image.size() || at != m_lastCentre || colours != m_lastColours) {
+    // A light that moves is drawn straight into the image; one that stays is drawn once more
+    // into a copy, and the frames after that copy it, which is cheaper than looking up every pixel.
+    const bool still = at == m_lastCentre && colours == m_lastColours && !m_lastSize.isEmpty() &&
+                       m_lastSize == image.size();
+    m_lastCentre = at;
+    m_lastColours = colours;
+    m_lastSize = image.size();
+    if (!still) {
+        m_last = QImage();
+        draw(image, at, colours);
+        return;
+    }
+    if (m_last.size() != image.size()) {
         m_last = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
-        m_lastCentre = at;
-        m_lastColours = colours;
-        // Each quadrant around the centre is the table read forwards or backwards.
-        for (int y = 0; y < h; ++y) {
-            const quint8 *steps =
-                m_steps.data() + static_cast<size_t>(std::abs(y - at.y())) * m_size.width();
-            auto *line = reinterpret_cast<QRgb *>(m_last.scanLine(y));
-            for (int x = at.x(); x < w; ++x)
-                line[x] = colours[steps[x - at.x()]];
-            for (int x = 0; x < at.x(); ++x)
-                line[x] = colours[steps[at.x() - x]];
-        }
+        draw(m_last, at, colours);
     }
     const qsizetype bytes = std::min(image.bytesPerLine(), m_last.bytesPerLine());
     for (int y = 0; y < h; ++y)
         std::memcpy(image.scanLine(y), m_last.constScanLine(y), bytes);
+}
+
+void RadialBackdrop::draw(QImage &image, QPoint at, const std::array<QRgb, 256> &colours) const {
+    const int w = std::min(image.width(), m_size.width());
+    const int h = std::min(image.height(), m_size.height());
+    // Each quadrant around the centre is the table read forwards or backwards.
+    for (int y = 0; y < h; ++y) {
+        const quint8 *steps =
+            m_steps.data() + static_cast<size_t>(std::abs(y - at.y())) * m_size.width();
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = at.x(); x < w; ++x)
+            line[x] = colours[steps[x - at.x()]];
+        for (int x = 0; x < at.x(); ++x)
+            line[x] = colours[steps[at.x() - x]];
+    }
 }
 
 } // namespace t3orb::ui

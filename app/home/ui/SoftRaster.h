@@ -54,8 +54,11 @@ public:
     void fill(QImage &image, QPointF centre, const std::function<QColor(double)> &colourAt);
 
 private:
+    void draw(QImage &image, QPoint centre, const std::array<QRgb, 256> &colours) const;
+
     QSize m_size;
-    QImage m_last;
+    QSize m_lastSize;
+    QImage m_last; // the still light, once it has stayed for a frame
     QPoint m_lastCentre;
     std::array<QRgb, 256> m_lastColours{};
     std::vector<quint8> m_steps; // per pixel of one quadrant: the colour step at that distance
