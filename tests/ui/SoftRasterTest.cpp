@@ -73,12 +73,12 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
         QPointF from, to;
         double halfWidth;
     } cases[] = {
-        {{5.3, 5.7}, {30.2, 21.9}, 1.0},  // shallow, down-right
-        {{20.5, 3.1}, {17.2, 36.4}, 0.5}, // steep, thin
-        {{3.0, 10.5}, {36.0, 10.5}, 1.8}, // horizontal, on a row's centre line
-        {{12.5, 2.0}, {12.5, 30.0}, 1.2}, // vertical
-        {{30.0, 30.0}, {8.0, 9.0}, 2.5},  // up-left, wide
-        {{-6.0, 4.0}, {25.0, -3.0}, 1.5}, // starting and ending outside the image
+        {{5.3, 5.7}, {30.2, 21.9}, 1.0},   // shallow, down-right
+        {{20.5, 3.1}, {17.2, 36.4}, 0.5},  // steep, thin
+        {{3.0, 10.5}, {36.0, 10.5}, 1.8},  // horizontal, on a row's centre line
+        {{12.5, 2.0}, {12.5, 30.0}, 1.2},  // vertical
+        {{30.0, 30.0}, {8.0, 9.0}, 2.5},   // up-left, wide
+        {{-6.0, 4.0}, {25.0, -3.0}, 1.5},  // starting and ending outside the image
         {{18.2, 18.6}, {18.2, 18.6}, 1.5}, // no length: a dot
         {{10.0, 20.0}, {10.3, 20.2}, 1.0}, // shorter than a pixel
     };

@@ -40,8 +40,7 @@ inline void blendCovered(QRgb &under, QRgb colour, quint32 cover) {
 // x · a / 255 in each 16-bit lane, rounded as `byteMul` rounds.
 inline __m128i divide255(__m128i product) {
     return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)),
-        8);
+        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
 }
 
 // One colour, spread to 16-bit lanes for two pixels, ready for `blendFour`.
@@ -53,7 +52,7 @@ inline __m128i spreadColour(QRgb colour) {
 // 32-bit lanes of `covers` (0–255 each; 0 leaves a pixel as it is).
 inline void blendFour(QRgb *pixels, __m128i covers, __m128i colour) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i covers16 = _mm_packs_epi32(covers, covers);    // c0 c1 c2 c3 c0 c1 c2 c3
+    const __m128i covers16 = _mm_packs_epi32(covers, covers);     // c0 c1 c2 c3 c0 c1 c2 c3
     const __m128i pairs = _mm_unpacklo_epi16(covers16, covers16); // c0 c0 c1 c1 c2 c2 c3 c3
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
     const __m128i full = _mm_set1_epi16(255);

@@ -14,38 +14,34 @@ namespace {
 using pixel::blend;
 using pixel::blendCovered;
 
-// Where a + b·x lies strictly between lo and hi on each row y, with a = a0 + aStep·y: an interval
-// of x whose ends move linearly from row to row, so a row needs no division.
-class RowBound {
-public:
-    RowBound(float a0, float aStep, float b, float lo, float hi)
-        : m_flat(std::abs(b) < 1e-6f), m_a0(a0), m_aStep(aStep), m_lo(lo), m_hi(hi) {
-        if (m_flat)
-            return;
-        // x = (bound − a0 − aStep·y) / b
-        const float inverse = 1 / b;
-        m_from0 = (lo - a0) * inverse;
-        m_to0 = (hi - a0) * inverse;
-        m_step = -aStep * inverse;
-        if (b < 0)
-            std::swap(m_from0, m_to0);
-    }
+// Where a0 + aStep·y + b·x lies strictly between lo and hi: on row y an interval of x from
+// `from + step·y` to `to + step·y`, so a row needs no division. When b is zero the condition
+// does not depend on x, and it narrows the rows [top, bottom] instead.
+struct RowInterval {
+    float from = -1e9f;
+    float to = 1e9f;
+    float step = 0;
 
-    // Narrows [first, last] to the row's interval; false when the row has none.
-    bool narrow(float y, float &first, float &last) const {
-        if (m_flat) {
-            const float a = m_a0 + m_aStep * y;
-            return a > m_lo && a < m_hi;
+    RowInterval(float a0, float aStep, float b, float lo, float hi, int &top, int &bottom) {
+        if (std::abs(b) >= 1e-6f) {
+            const float inverse = 1 / b; // x = (bound − a0 − aStep·y) / b
+            from = (lo - a0) * inverse;
+            to = (hi - a0) * inverse;
+            step = -aStep * inverse;
+            if (b < 0)
+                std::swap(from, to);
+        } else if (std::abs(aStep) >= 1e-6f) {
+            float first = (lo - a0) / aStep;
+            float last = (hi - a0) / aStep;
+            if (aStep < 0)
+                std::swap(first, last);
+            const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
+            top = std::max(top, row(std::floor(first)) + 1);
+            bottom = std::min(bottom, row(std::ceil(last)) - 1);
+        } else if (!(a0 > lo && a0 < hi)) {
+            bottom = top - 1;
         }
-        first = std::max(first, m_from0 + m_step * y);
-        last = std::min(last, m_to0 + m_step * y);
-        return true;
     }
-
-private:
-    bool m_flat;
-    float m_a0, m_aStep, m_lo, m_hi;
-    float m_from0 = 0, m_to0 = 0, m_step = 0;
 };
 
 // The image's rows within `rows` that a shape reaching from `top` to `bottom` (in pixel
@@ -96,10 +92,10 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
     const float uy = dy / length;
     const float alongAt00 = (0.5f - fx) * ux + (0.5f - fy) * uy;
     const float acrossAt00 = (0.5f - fx) * uy - (0.5f - fy) * ux;
-    const RowBound acrossBound(acrossAt00, -ux, uy, -reach, reach);
-    const RowBound alongBound(alongAt00, uy, ux, 0, length + reach);
-    const auto [top, bottom] =
+    auto [top, bottom] =
         rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
+    const RowInterval acrossLimits(acrossAt00, -ux, uy, -reach, reach, top, bottom);
+    const RowInterval alongLimits(alongAt00, uy, ux, 0, length + reach, top, bottom);
     const int width = image.width();
     const float lastColumn = static_cast<float>(width - 1);
 #ifdef T3ORB_PIXEL_SSE2
@@ -114,19 +110,27 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
 #endif
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int y = top; y <= bottom; ++y) {
-        float firstX = 0;
-        float lastX = lastColumn;
-        if (!acrossBound.narrow(y, firstX, lastX) || !alongBound.narrow(y, firstX, lastX) ||
-            firstX > lastX)
+    // Everything that changes from row to row changes by a constant.
+    float acrossFrom = acrossLimits.from + acrossLimits.step * top;
+    float acrossTo = acrossLimits.to + acrossLimits.step * top;
+    float alongFrom = alongLimits.from + alongLimits.step * top;
+    float alongTo = alongLimits.to + alongLimits.step * top;
+    float alongAtRow = alongAt00 + top * uy;
+    float acrossAtRow = acrossAt00 - top * ux;
+    for (int y = top; y <= bottom; ++y, acrossFrom += acrossLimits.step,
+             acrossTo += acrossLimits.step, alongFrom += alongLimits.step,
+             alongTo += alongLimits.step, alongAtRow += uy, acrossAtRow -= ux) {
+        const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
+        const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
+        if (firstX > lastX)
             continue;
         // Both are at least 0 here, so a cast rounds down.
         int first = static_cast<int>(firstX);
         first += first < firstX;
         const int last = static_cast<int>(lastX);
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        float along = alongAt00 + y * uy + first * ux;
-        float across = acrossAt00 - y * ux + first * uy;
+        float along = alongAtRow + first * ux;
+        float across = acrossAtRow + first * uy;
         int x = first;
 #ifdef T3ORB_PIXEL_SSE2
         // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
@@ -135,8 +139,8 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
             const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), alongSteps);
             const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), acrossSteps);
             const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), zero);
-            const __m128 distance = _mm_sqrt_ps(
-                _mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
+            const __m128 distance =
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
             __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(reaches, distance), zero), ones);
             cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, zero), cover); // the flat start
             pixel::blendFour(line + x, _mm_cvttps_epi32(_mm_mul_ps(cover, scale)), colour);
