@@ -109,20 +109,26 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
 TEST(SoftRaster, RadialBackdropRedrawsTheLightWhetherItMovesOrStays) {
     const QSize size(37, 23);
     const auto colourAt = [](double t) { return QColor::fromRgbF(t, 0.5, 1 - t); };
-    const auto fresh = [&](QPointF centre) {
-        RadialBackdrop backdrop;
-        backdrop.prepare(size, 20);
+    // Each pixel in the colour of its distance from the centre's pixel, in 256 steps to the rim.
+    const auto expected = [&](QPointF centre) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        backdrop.fill(image, centre, colourAt);
+        const QPoint at = centre.toPoint();
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const double step =
+                    std::min(255.0, std::round(std::hypot(x - at.x(), y - at.y()) / 20 * 255));
+                image.setPixel(x, y, qPremultiply(colourAt(step / 255).rgba()));
+            }
+        }
         return image;
     };
     RadialBackdrop backdrop;
     backdrop.prepare(size, 20);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const QPointF centres[] = {{3, 4}, {10, 12}, {10, 12}, {10, 12}, {30, 2}, {30, 2}};
+    const QPointF centres[] = {{3, 4}, {10, 12}, {10, 12}, {10, 12}, {30, 2}, {30, 2}, {18, 22}};
     for (const QPointF centre : centres) {
         backdrop.fill(image, centre, colourAt);
-        EXPECT_EQ(image, fresh(centre)) << centre.x() << "," << centre.y();
+        EXPECT_EQ(image, expected(centre)) << centre.x() << "," << centre.y();
         image.fill(Qt::red); // what a frame draws over it
     }
 }

@@ -285,15 +285,26 @@ void RadialBackdrop::fill(QImage &image, QPointF centre,
 void RadialBackdrop::draw(QImage &image, QPoint at, const std::array<QRgb, 256> &colours) const {
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());
-    // Each quadrant around the centre is the table read forwards or backwards.
-    for (int y = 0; y < h; ++y) {
-        const quint8 *steps =
-            m_steps.data() + static_cast<size_t>(std::abs(y - at.y())) * m_size.width();
+    const qsizetype rowBytes = static_cast<qsizetype>(w) * sizeof(QRgb);
+    // The gradient is symmetric about the centre: a row is the table read outwards from the
+    // centre's column, the columns left of it mirror those right of it, and the row as far above
+    // the centre as another is below is the same row, so it is copied.
+    const int reach = std::max(at.y(), h - 1 - at.y());
+    for (int d = 0; d <= reach; ++d) {
+        const int below = at.y() + d;
+        const int above = at.y() - d;
+        const int y = below < h ? below : above;
+        const quint8 *steps = m_steps.data() + static_cast<size_t>(d) * m_size.width();
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = at.x(); x < w; ++x)
             line[x] = colours[steps[x - at.x()]];
-        for (int x = 0; x < at.x(); ++x)
+        const int mirrored = std::min(at.x(), w - 1 - at.x());
+        for (int x = at.x() - 1; x >= at.x() - mirrored; --x)
+            line[x] = line[2 * at.x() - x];
+        for (int x = at.x() - mirrored - 1; x >= 0; --x)
             line[x] = colours[steps[at.x() - x]];
+        if (y == below && above >= 0 && above != below)
+            std::memcpy(image.scanLine(above), line, rowBytes);
     }
 }
 
