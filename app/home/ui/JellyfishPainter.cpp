@@ -122,7 +122,11 @@ void JellyfishPainter::drawJellyfish(QPainter &painter, const home::JellyfishSea
     glow.setColorAt(1, hsla(245, 1.0, 0.6, 0.4 * n));
     painter.setBrush(glow);
     painter.setPen(Qt::NoPen);
+    // The bell's edge lies under its antialiased outline, so the fill needs no antialiasing of its
+    // own; with it, the painter splits every bell across threads, which costs more than it saves.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawPath(bell);
+    painter.setRenderHint(QPainter::Antialiasing);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(hsla(245, 1.0, 0.9, 0.5 * n));
