@@ -5,6 +5,7 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define T3ORB_PIXEL_SSE2 1
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // Source-over blending of premultiplied ARGB32 pixels for the software backgrounds, one pixel at
@@ -37,6 +38,12 @@ inline void blendCovered(QRgb &under, QRgb colour, quint32 cover) {
 
 #ifdef T3ORB_PIXEL_SSE2
 
+// Code that used the wide AVX registers (in Qt or the C library) may leave their upper halves
+// marked in use; until that is cleared, every SSE instruction the compiler emits for this
+// baseline build waits on them, and the drawing runs at half speed. Called before each batch of
+// drawing; does nothing on processors without AVX.
+void clearUpperVectorState();
+
 // x · a / 255 in each 16-bit lane, rounded as `byteMul` rounds.
 inline __m128i divide255(__m128i product) {
     return _mm_srli_epi16(
@@ -67,6 +74,10 @@ inline void blendFour(QRgb *pixels, __m128i covers, __m128i colour) {
     const __m128i high = half(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(under, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(low, high));
 }
+
+#else
+
+inline void clearUpperVectorState() {}
 
 #endif
 

@@ -1,5 +1,7 @@
 #include "ShapeBatch.h"
 
+#include "PixelBlend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,7 @@ void ShapeBatch::add(const Shape &shape, double top, double bottom) {
 
 void ShapeBatch::draw(QImage &image,
                       const std::function<void(QImage &, RowSpan)> &beforeBand) const {
+    pixel::clearUpperVectorState();
     for (int first = 0; first < image.height(); first += BandRows) {
         const RowSpan rows{first, std::min(image.height(), first + BandRows) - 1};
         if (beforeBand)

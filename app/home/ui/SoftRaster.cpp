@@ -158,6 +158,7 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {
+    pixel::clearUpperVectorState();
     const QRgb premultiplied = qPremultiply(colour.rgba());
     for (qsizetype i = 1; i < points.size(); ++i)
         blendSegment(image, points[i - 1], points[i], halfWidth, premultiplied);
@@ -283,6 +284,7 @@ void RadialBackdrop::fill(QImage &image, QPointF centre,
 }
 
 void RadialBackdrop::draw(QImage &image, QPoint at, const std::array<QRgb, 256> &colours) const {
+    pixel::clearUpperVectorState();
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());
     const qsizetype rowBytes = static_cast<qsizetype>(w) * sizeof(QRgb);
