@@ -27,8 +27,7 @@ TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
     fadeQuarterToBlack(direct);
     for (int i = 0; i < 300; ++i) {
         const QPointF from(across(random), down(random));
-        const QRgb colour =
-            qPremultiply(qRgba(byte(random), byte(random), byte(random), byte(random)));
+        const QRgb colour = qRgba(byte(random), byte(random), byte(random), byte(random));
         if (i % 5 == 0) {
             batch.addGlow(from, 6, colour);
             blendGlow(direct, from, 6, colour);

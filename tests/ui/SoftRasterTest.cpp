@@ -40,9 +40,11 @@ TEST(SoftRaster, FadingToBlackScalesEveryColourAndEndsAtBlack) {
 namespace {
 
 // What a segment should cover, pixel by pixel over the whole image, the slow and obvious way.
+constexpr QRgb Background = 0xff405060;
+
 QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, QRgb colour) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
+    image.fill(Background);
     const QPointF d = to - from;
     const double lengthSquared = QPointF::dotProduct(d, d);
     for (int y = 0; y < size.height(); ++y) {
@@ -53,11 +55,16 @@ QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, 
                 continue;
             const QPointF e = p - std::min(t, 1.0) * d;
             const double cover = std::clamp(halfWidth + 0.5 - std::hypot(e.x(), e.y()), 0.0, 1.0);
-            const int a = static_cast<int>(cover * 255);
-            // Over black: the colour scaled by the coverage.
+            // Source-over: the background moves towards the colour by its alpha times the
+            // coverage.
+            const double k = cover * qAlpha(colour) / 255;
+            const auto mix = [k](int under, int over) {
+                return static_cast<int>(std::lround(under + k * (over - under)));
+            };
             image.setPixel(x, y,
-                           qRgba(qRed(colour) * a / 255, qGreen(colour) * a / 255,
-                                 qBlue(colour) * a / 255, 255));
+                           qRgb(mix(qRed(Background), qRed(colour)),
+                                mix(qGreen(Background), qGreen(colour)),
+                                mix(qBlue(Background), qBlue(colour))));
         }
     }
     return image;
@@ -84,9 +91,9 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
     };
     for (const auto &c : cases) {
         QImage image(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        const QColor colour(200, 120, 40);
-        blendSegment(image, c.from, c.to, c.halfWidth, qPremultiply(colour.rgba()));
+        image.fill(Background);
+        const QColor colour(230, 120, 20, 170);
+        blendSegment(image, c.from, c.to, c.halfWidth, colour.rgba());
         const QImage expected =
             referenceSegment(image.size(), c.from, c.to, c.halfWidth, colour.rgba());
         int worst = 0;

@@ -35,12 +35,11 @@ void FireworksPainter::frame(qint64 now) {
     m_batch.clear(m_canvas.height());
     const qreal ratio = m_canvas.devicePixelRatio();
     const auto trail = [&](const auto &points, int count, double halfWidth, const QColor &colour) {
-        const QRgb premultiplied = qPremultiply(colour.rgba());
+        const QRgb rgba = colour.rgba();
         if (count == 1)
-            m_batch.addGlow(points[0] * ratio, halfWidth * ratio, premultiplied);
+            m_batch.addGlow(points[0] * ratio, halfWidth * ratio, rgba);
         for (int i = 1; i < count; ++i)
-            m_batch.addSegment(points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio,
-                               premultiplied);
+            m_batch.addSegment(points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio, rgba);
     };
     for (const home::FireworksShow::Rocket &rocket : m_show->rockets()) {
         const double light = rocket.brightness / 100;
@@ -51,7 +50,7 @@ void FireworksPainter::frame(qint64 now) {
     for (const home::FireworksShow::Spark &spark : sparks) {
         if (spark.size > 1.5 && spark.opacity > 0.5)
             m_batch.addGlow(spark.position * ratio, GlowRadius * ratio,
-                            qPremultiply(hsla(spark.hue, 1.0, 0.5, spark.opacity * 0.6).rgba()));
+                            hsla(spark.hue, 1.0, 0.5, spark.opacity * 0.6).rgba());
     }
     for (const home::FireworksShow::Spark &spark : sparks) {
         if (spark.opacity > 0)

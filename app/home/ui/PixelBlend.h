@@ -8,32 +8,29 @@
 #include <immintrin.h>
 #endif
 
-// Source-over blending of premultiplied ARGB32 pixels for the software backgrounds, one pixel at
+// Blending for the software backgrounds: a colour over premultiplied ARGB32 pixels, one pixel at
 // a time and, where the processor has SSE2 (every x86-64 does), four at a time.
+//
+// Source-over of a colour K (not premultiplied) with alpha A at coverage c over a premultiplied
+// pixel P is P + A·c·(K − P) in every channel (K's alpha counted as 255): one product per
+// channel. The weight A·c is given in 128ths, so that the products fit 16 bits.
 namespace t3orb::ui::pixel {
 
-// The four 8-bit channels of `x` times a / 255 (a in 0–255), two channels at a time.
-inline quint32 byteMul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
+constexpr int FullWeight = 128;
+
+// The weight of `colour` at coverage `cover` (0–1).
+inline float weightScale(QRgb colour) {
+    return qAlpha(colour) * (FullWeight / 255.0f);
 }
 
-// `colour` at coverage `cover` (0–255) over `under`.
-inline void blend(QRgb &under, QRgb colour, quint32 cover) {
-    const quint32 source = cover == 255 ? colour : byteMul(colour, cover);
-    const quint32 alpha = source >> 24;
-    under = alpha == 255 ? source : source + byteMul(under, 255 - alpha);
-}
-
-// The same without a branch, for thin shapes whose edge pixels are most of their pixels.
-inline void blendCovered(QRgb &under, QRgb colour, quint32 cover) {
-    const quint32 source = byteMul(colour, cover);
-    under = source + byteMul(under, 255 - (source >> 24));
+// `colour` (not premultiplied) over `under` at `weight` (0–128).
+inline void blend(QRgb &under, QRgb colour, int weight) {
+    const auto channel = [&](int shift) {
+        const int p = (under >> shift) & 0xff;
+        const int k = shift == 24 ? 255 : (colour >> shift) & 0xff;
+        return static_cast<quint32>(p + (((k - p) * weight + FullWeight / 2) >> 7)) << shift;
+    };
+    under = channel(24) | channel(16) | channel(8) | channel(0);
 }
 
 #ifdef T3ORB_PIXEL_SSE2
@@ -44,34 +41,27 @@ inline void blendCovered(QRgb &under, QRgb colour, quint32 cover) {
 // drawing; does nothing on processors without AVX.
 void clearUpperVectorState();
 
-// x · a / 255 in each 16-bit lane, rounded as `byteMul` rounds.
-inline __m128i divide255(__m128i product) {
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-// One colour, spread to 16-bit lanes for two pixels, ready for `blendFour`.
+// A colour (not premultiplied, its alpha counted as 255) spread to 16-bit lanes for two pixels,
+// ready for `blendFour`.
 inline __m128i spreadColour(QRgb colour) {
-    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
+    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour | 0xff000000)),
+                             _mm_setzero_si128());
 }
 
-// `colour` (from `spreadColour`) over the four pixels at `pixels`, at the coverages in the four
-// 32-bit lanes of `covers` (0–255 each; 0 leaves a pixel as it is).
-inline void blendFour(QRgb *pixels, __m128i covers, __m128i colour) {
+// `colour` (from `spreadColour`) over the four pixels at `pixels`, at the weights in the four
+// 32-bit lanes of `weights` (0–128 each; 0 leaves a pixel as it is).
+inline void blendFour(QRgb *pixels, __m128i weights, __m128i colour) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i covers16 = _mm_packs_epi32(covers, covers);     // c0 c1 c2 c3 c0 c1 c2 c3
-    const __m128i pairs = _mm_unpacklo_epi16(covers16, covers16); // c0 c0 c1 c1 c2 c2 c3 c3
+    const __m128i weights16 = _mm_packs_epi32(weights, weights);    // w0 w1 w2 w3 w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(weights16, weights16); // w0 w0 w1 w1 w2 w2 w3 w3
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
-    const __m128i full = _mm_set1_epi16(255);
-    const auto half = [&](__m128i cover, __m128i under16) {
-        const __m128i source = divide255(_mm_mullo_epi16(colour, cover));
-        // The source's alpha (lanes 3 and 7) in every lane of its pixel.
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
-        return _mm_add_epi16(source,
-                             divide255(_mm_mullo_epi16(under16, _mm_sub_epi16(full, alpha))));
+    const __m128i half = _mm_set1_epi16(FullWeight / 2);
+    const auto mix = [&](__m128i weight, __m128i under16) {
+        const __m128i step = _mm_mullo_epi16(_mm_sub_epi16(colour, under16), weight);
+        return _mm_add_epi16(under16, _mm_srai_epi16(_mm_add_epi16(step, half), 7));
     };
-    const __m128i low = half(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(under, zero));
-    const __m128i high = half(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(under, zero));
+    const __m128i low = mix(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(under, zero));
+    const __m128i high = mix(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(under, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(low, high));
 }
 

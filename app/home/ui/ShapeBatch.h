@@ -20,7 +20,7 @@ public:
 
     // Starts a new batch for an image `rows` high; shapes wholly above or below it are dropped.
     void clear(int rows);
-    // Coordinates in the image's device pixels; colours premultiplied.
+    // Coordinates in the image's device pixels; colours not premultiplied.
     void addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour);
     void addGlow(QPointF centre, double radius, QRgb colour);
 

@@ -12,7 +12,6 @@ namespace t3orb::ui {
 namespace {
 
 using pixel::blend;
-using pixel::blendCovered;
 
 // Where a0 + aStep·y + b·x lies strictly between lo and hi: on row y an interval of x from
 // `from + step·y` to `to + step·y`, so a row needs no division. When b is zero the condition
@@ -53,6 +52,7 @@ inline std::pair<int, int> rowsBetween(const QImage &image, RowSpan rows, float 
 
 // A round dot of radius `reach` (minus half a pixel of antialiasing) around `centre`.
 void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSpan rows) {
+    const float scale = pixel::weightScale(colour);
     const auto [top, bottom] = rowsBetween(image, rows, cy - reach, cy + reach);
     const int left = std::max(0, static_cast<int>(std::ceil(cx - reach - 0.5f)));
     const int right = std::min(image.width() - 1, static_cast<int>(std::floor(cx + reach - 0.5f)));
@@ -63,16 +63,16 @@ void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSp
             const float ex = x + 0.5f - cx;
             const float cover = reach - std::sqrt(ex * ex + ey * ey);
             if (cover > 0)
-                blend(line[x], colour, cover >= 1 ? 255 : static_cast<quint32>(cover * 255));
+                blend(line[x], colour, static_cast<int>(std::min(cover, 1.0f) * scale + 0.5f));
         }
     }
 }
 
 } // namespace
 
-void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb premultiplied,
+void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows) {
-    if (qAlpha(premultiplied) == 0)
+    if (qAlpha(colour) == 0)
         return;
     const float reach = static_cast<float>(halfWidth) + 0.5f;
     const float fx = static_cast<float>(from.x());
@@ -81,7 +81,7 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
     const float dy = static_cast<float>(to.y()) - fy;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length < 1e-4f) {
-        blendDot(image, fx, fy, reach, premultiplied, rows);
+        blendDot(image, fx, fy, reach, colour, rows);
         return;
     }
     // In the segment's own axes a pixel centre (x + 0.5, y + 0.5) is `along` the line from
@@ -105,9 +105,11 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
     const __m128 reaches = _mm_set1_ps(reach);
     const __m128 zero = _mm_setzero_ps();
     const __m128 ones = _mm_set1_ps(1);
-    const __m128 scale = _mm_set1_ps(255);
-    const __m128i colour = pixel::spreadColour(premultiplied);
+    const __m128 weights = _mm_set1_ps(pixel::weightScale(colour));
+    const __m128 rounding = _mm_set1_ps(0.5f);
+    const __m128i spread = pixel::spreadColour(colour);
 #endif
+    const float scale = pixel::weightScale(colour);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     // Everything that changes from row to row changes by a constant.
@@ -143,47 +145,73 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
                 _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
             __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(reaches, distance), zero), ones);
             cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, zero), cover); // the flat start
-            pixel::blendFour(line + x, _mm_cvttps_epi32(_mm_mul_ps(cover, scale)), colour);
+            pixel::blendFour(line + x,
+                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
+                             spread);
         }
 #endif
-        // No branches: a row is a few pixels, and guessing wrong costs more than the sums.
         for (; x <= last; ++x, along += ux, across += uy) {
             const float past = std::max(along - length, 0.0f); // into the round end
             const float distance = std::sqrt(past * past + across * across);
             const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
-            blendCovered(line[x], premultiplied,
-                         along < 0 ? 0 : static_cast<quint32>(cover * 255)); // the flat start
+            if (along >= 0 && cover > 0) // not before the flat start
+                blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
         }
     }
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {
     pixel::clearUpperVectorState();
-    const QRgb premultiplied = qPremultiply(colour.rgba());
     for (qsizetype i = 1; i < points.size(); ++i)
-        blendSegment(image, points[i - 1], points[i], halfWidth, premultiplied);
+        blendSegment(image, points[i - 1], points[i], halfWidth, colour.rgba());
 }
 
-void blendGlow(QImage &image, QPointF centre, double radius, QRgb premultiplied, RowSpan rows) {
-    const int top = std::max({0, rows.first, static_cast<int>(centre.y() - radius)});
-    const int bottom =
-        std::min({image.height() - 1, rows.last, static_cast<int>(centre.y() + radius)});
-    const int left = std::max(0, static_cast<int>(centre.x() - radius));
-    const int right = std::min(image.width() - 1, static_cast<int>(centre.x() + radius));
-    const double inverse = 1 / (radius * radius);
+void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+    if (qAlpha(colour) == 0 || !(radius > 0))
+        return;
+    const float cx = static_cast<float>(centre.x());
+    const float cy = static_cast<float>(centre.y());
+    const float r = static_cast<float>(radius);
+    const auto [top, bottom] = rowsBetween(image, rows, cy - r, cy + r);
+    const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
+    const int right = std::min(image.width() - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
+    const float inverse = 1 / (r * r);
+    const float scale = pixel::weightScale(colour);
+#ifdef T3ORB_PIXEL_SSE2
+    const __m128 steps = _mm_setr_ps(0, 1, 2, 3);
+    const __m128 ones = _mm_set1_ps(1);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 inverses = _mm_set1_ps(inverse);
+    const __m128 weights = _mm_set1_ps(scale);
+    const __m128 rounding = _mm_set1_ps(0.5f);
+    const __m128i spread = pixel::spreadColour(colour);
+#endif
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        const double ey = y + 0.5 - centre.y();
-        for (int x = left; x <= right; ++x) {
-            const double ex = x + 0.5 - centre.x();
-            const double d2 = (ex * ex + ey * ey) * inverse;
+        const float ey = y + 0.5f - cy;
+        int x = left;
+#ifdef T3ORB_PIXEL_SSE2
+        const __m128 eySquared = _mm_set1_ps(ey * ey);
+        for (; x + 3 <= right; x += 4) {
+            const __m128 ex = _mm_add_ps(_mm_set1_ps(x + 0.5f - cx), steps);
+            const __m128 d2 = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared), inverses);
+            const __m128 near = _mm_max_ps(_mm_sub_ps(ones, d2), zero);
+            const __m128 falloff = _mm_mul_ps(near, near);
+            pixel::blendFour(line + x,
+                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(falloff, weights), rounding)),
+                             spread);
+        }
+#endif
+        for (; x <= right; ++x) {
+            const float ex = x + 0.5f - cx;
+            const float d2 = (ex * ex + ey * ey) * inverse;
             if (d2 >= 1)
                 continue;
             // Bright in the middle, a long soft edge.
-            const double falloff = (1 - d2) * (1 - d2);
-            blend(line[x], premultiplied, static_cast<quint32>(falloff * 255));
+            const float falloff = (1 - d2) * (1 - d2);
+            blend(line[x], colour, static_cast<int>(falloff * scale + 0.5f));
         }
     }
 }

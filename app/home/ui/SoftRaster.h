@@ -25,14 +25,15 @@ struct RowSpan {
 };
 
 // A line from `from` to `to`, `halfWidth` on each side, with a round end at `to` and a flat start,
-// so the segments of one trail meet without a seam. Antialiased. `colour` is premultiplied.
+// so the segments of one trail meet without a seam. Antialiased. Colours here are not
+// premultiplied (as QColor::rgba() gives them).
 void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows = {});
 
 // Joined segments through `points`.
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
 
-// A soft glow: `colour` (premultiplied) at the centre, fading to nothing at `radius`.
+// A soft glow: `colour` at the centre, fading to nothing at `radius`.
 void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
