@@ -33,8 +33,9 @@ TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
             blendGlow(direct, from, 6, colour);
         } else {
             const QPointF to = from + QPointF(step(random), step(random));
-            batch.addSegment(from, to, 1.4, colour);
-            blendSegment(direct, from, to, 1.4, colour);
+            const SegmentEnd end = i % 2 ? SegmentEnd::Flat : SegmentEnd::Round;
+            batch.addSegment(from, to, 1.4, colour, end);
+            blendSegment(direct, from, to, 1.4, colour, {}, end);
         }
     }
     // Far away or no number at all: nothing to draw, and no band made for it.

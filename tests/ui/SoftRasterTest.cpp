@@ -42,7 +42,8 @@ namespace {
 // What a segment should cover, pixel by pixel over the whole image, the slow and obvious way.
 constexpr QRgb Background = 0xff405060;
 
-QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, QRgb colour) {
+QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, QRgb colour,
+                        SegmentEnd end) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Background);
     const QPointF d = to - from;
@@ -51,10 +52,21 @@ QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, 
         for (int x = 0; x < size.width(); ++x) {
             const QPointF p = QPointF(x + 0.5, y + 0.5) - from;
             double t = lengthSquared > 0 ? QPointF::dotProduct(p, d) / lengthSquared : 0;
-            if (t < 0)
-                continue;
-            const QPointF e = p - std::min(t, 1.0) * d;
-            const double cover = std::clamp(halfWidth + 0.5 - std::hypot(e.x(), e.y()), 0.0, 1.0);
+            double cover = 0;
+            if (end == SegmentEnd::Round) {
+                if (t < 0)
+                    continue;
+                const QPointF e = p - std::min(t, 1.0) * d;
+                cover = std::clamp(halfWidth + 0.5 - std::hypot(e.x(), e.y()), 0.0, 1.0);
+            } else if (lengthSquared > 0) {
+                // Inside all four edges of the rectangle, each blurred over a pixel.
+                const double length = std::sqrt(lengthSquared);
+                const double along = t * length;
+                const double across = std::abs(p.x() * d.y() - p.y() * d.x()) / length;
+                cover = std::clamp(
+                    std::min({halfWidth + 0.5 - across, along + 0.5, length + 0.5 - along}), 0.0,
+                    1.0);
+            }
             // Source-over: the background moves towards the colour by its alpha times the
             // coverage.
             const double k = cover * qAlpha(colour) / 255;
@@ -72,43 +84,44 @@ QImage referenceSegment(QSize size, QPointF from, QPointF to, double halfWidth, 
 
 } // namespace
 
-// The fireworks' trails visit only the pixels a line can touch; whatever the direction, the
-// pixels they light are those the line's plain definition lights: a flat start at `from`, a
-// round end at `to`, half a pixel of antialiasing.
+// The trails visit only the pixels a line can touch; whatever the direction, the pixels they
+// light are those the line's plain definition lights: a flat start at `from` and a round end at
+// `to`, or two square ends, and half a pixel of antialiasing.
 TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
     const struct {
         QPointF from, to;
         double halfWidth;
-    } cases[] = {
+    } lines[] = {
         {{5.3, 5.7}, {30.2, 21.9}, 1.0},   // shallow, down-right
         {{20.5, 3.1}, {17.2, 36.4}, 0.5},  // steep, thin
         {{3.0, 10.5}, {36.0, 10.5}, 1.8},  // horizontal, on a row's centre line
         {{12.5, 2.0}, {12.5, 30.0}, 1.2},  // vertical
         {{30.0, 30.0}, {8.0, 9.0}, 2.5},   // up-left, wide
         {{-6.0, 4.0}, {25.0, -3.0}, 1.5},  // starting and ending outside the image
-        {{18.2, 18.6}, {18.2, 18.6}, 1.5}, // no length: a dot
+        {{18.2, 18.6}, {18.2, 18.6}, 1.5}, // no length: a dot, or nothing when square
         {{10.0, 20.0}, {10.3, 20.2}, 1.0}, // shorter than a pixel
     };
-    for (const auto &c : cases) {
-        QImage image(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Background);
-        const QColor colour(230, 120, 20, 170);
-        blendSegment(image, c.from, c.to, c.halfWidth, colour.rgba());
-        const QImage expected =
-            referenceSegment(image.size(), c.from, c.to, c.halfWidth, colour.rgba());
-        int worst = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb got = image.pixel(x, y);
-                const QRgb want = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
-                                  std::abs(qGreen(got) - qGreen(want)),
-                                  std::abs(qBlue(got) - qBlue(want))});
+    for (const SegmentEnd end : {SegmentEnd::Round, SegmentEnd::Flat})
+        for (const auto &c : lines) {
+            QImage image(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Background);
+            const QColor colour(230, 120, 20, 170);
+            blendSegment(image, c.from, c.to, c.halfWidth, colour.rgba(), {}, end);
+            const QImage expected =
+                referenceSegment(image.size(), c.from, c.to, c.halfWidth, colour.rgba(), end);
+            int worst = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb got = image.pixel(x, y);
+                    const QRgb want = expected.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
+                                      std::abs(qGreen(got) - qGreen(want)),
+                                      std::abs(qBlue(got) - qBlue(want))});
+                }
             }
+            EXPECT_LE(worst, 2) << c.from.x() << "," << c.from.y() << " → " << c.to.x() << ","
+                                << c.to.y() << (end == SegmentEnd::Flat ? " square" : " round");
         }
-        EXPECT_LE(worst, 2) << c.from.x() << "," << c.from.y() << " → " << c.to.x() << ","
-                            << c.to.y();
-    }
 }
 
 // The light of the jellyfish moves with the pointer and the sea's stays put: either way each

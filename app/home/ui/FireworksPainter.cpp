@@ -39,7 +39,8 @@ void FireworksPainter::frame(qint64 now) {
         if (count == 1)
             m_batch.addGlow(points[0] * ratio, halfWidth * ratio, rgba);
         for (int i = 1; i < count; ++i)
-            m_batch.addSegment(points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio, rgba);
+            m_batch.addSegment(points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio, rgba,
+                               SegmentEnd::Flat); // a painted line's square ends
     };
     for (const home::FireworksShow::Rocket &rocket : m_show->rockets()) {
         const double light = rocket.brightness / 100;

@@ -14,19 +14,20 @@ void ShapeBatch::clear(int rows) {
         band.clear(); // keeps the room for the next frame
 }
 
-void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour) {
+void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour,
+                            SegmentEnd end) {
     if (qAlpha(colour) == 0)
         return;
     const double reach = halfWidth + 1;
-    add({from, to, static_cast<float>(halfWidth), colour, false},
+    add({from, to, static_cast<float>(halfWidth), colour, false, end},
         std::min(from.y(), to.y()) - reach, std::max(from.y(), to.y()) + reach);
 }
 
 void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
     if (qAlpha(colour) == 0)
         return;
-    add({centre, centre, static_cast<float>(radius), colour, true}, centre.y() - radius - 1,
-        centre.y() + radius + 1);
+    add({centre, centre, static_cast<float>(radius), colour, true, SegmentEnd::Round},
+        centre.y() - radius - 1, centre.y() + radius + 1);
 }
 
 void ShapeBatch::add(const Shape &shape, double top, double bottom) {
@@ -56,7 +57,8 @@ void ShapeBatch::draw(QImage &image,
             if (shape.glow)
                 blendGlow(image, shape.from, shape.size, shape.colour, rows);
             else
-                blendSegment(image, shape.from, shape.to, shape.size, shape.colour, rows);
+                blendSegment(image, shape.from, shape.to, shape.size, shape.colour, rows,
+                             shape.end);
         }
     }
 }

@@ -21,7 +21,8 @@ public:
     // Starts a new batch for an image `rows` high; shapes wholly above or below it are dropped.
     void clear(int rows);
     // Coordinates in the image's device pixels; colours not premultiplied.
-    void addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour);
+    void addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour,
+                    SegmentEnd end = SegmentEnd::Round);
     void addGlow(QPointF centre, double radius, QRgb colour);
 
     // Calls `beforeBand` for each band's rows (even one no shape touches), then draws the band's
@@ -35,6 +36,7 @@ private:
         float size; // half the width, or the glow's radius
         QRgb colour;
         bool glow;
+        SegmentEnd end;
     };
 
     void add(const Shape &shape, double top, double bottom);

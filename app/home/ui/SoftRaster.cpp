@@ -68,10 +68,87 @@ void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSp
     }
 }
 
+// A segment cut square at both ends, each end fading over a pixel: the coverage of a pixel is
+// the least of how far inside each of the four edges its centre lies (plus half a pixel).
+// Needs no square root, and the fading ends of two segments laid end to end add up to one.
+void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
+                      float reach, QRgb colour, RowSpan rows) {
+    const float ux = dx / length;
+    const float uy = dy / length;
+    const float alongAt00 = (0.5f - fx) * ux + (0.5f - fy) * uy;
+    const float acrossAt00 = (0.5f - fx) * uy - (0.5f - fy) * ux;
+    // The corners reach half a pixel past each end along the line and `reach` across it.
+    const float spanY = 0.5f * std::abs(uy) + reach * std::abs(ux);
+    auto [top, bottom] =
+        rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
+    const RowInterval acrossLimits(acrossAt00, -ux, uy, -reach, reach, top, bottom);
+    const RowInterval alongLimits(alongAt00, uy, ux, -0.5f, length + 0.5f, top, bottom);
+    const int width = image.width();
+    const float lastColumn = static_cast<float>(width - 1);
+    const float scale = pixel::weightScale(colour);
+    const float startEdge = 0.5f;
+    const float endEdge = length + 0.5f;
+#ifdef T3ORB_PIXEL_SSE2
+    const __m128 alongSteps = _mm_mul_ps(_mm_set1_ps(ux), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 acrossSteps = _mm_mul_ps(_mm_set1_ps(uy), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 starts = _mm_set1_ps(startEdge);
+    const __m128 ends = _mm_set1_ps(endEdge);
+    const __m128 reaches = _mm_set1_ps(reach);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 ones = _mm_set1_ps(1);
+    const __m128 weights = _mm_set1_ps(scale);
+    const __m128 rounding = _mm_set1_ps(0.5f);
+    const __m128i spread = pixel::spreadColour(colour);
+#endif
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    float acrossFrom = acrossLimits.from + acrossLimits.step * top;
+    float acrossTo = acrossLimits.to + acrossLimits.step * top;
+    float alongFrom = alongLimits.from + alongLimits.step * top;
+    float alongTo = alongLimits.to + alongLimits.step * top;
+    float alongAtRow = alongAt00 + top * uy;
+    float acrossAtRow = acrossAt00 - top * ux;
+    for (int y = top; y <= bottom; ++y, acrossFrom += acrossLimits.step,
+             acrossTo += acrossLimits.step, alongFrom += alongLimits.step,
+             alongTo += alongLimits.step, alongAtRow += uy, acrossAtRow -= ux) {
+        const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
+        const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
+        if (firstX > lastX)
+            continue;
+        int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
+        x += x < firstX;
+        const int last = static_cast<int>(lastX);
+        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        float along = alongAtRow + x * ux;
+        float across = acrossAtRow + x * uy;
+#ifdef T3ORB_PIXEL_SSE2
+        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
+            const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), alongSteps);
+            const __m128 acrosses =
+                _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), acrossSteps));
+            const __m128 inside =
+                _mm_min_ps(_mm_min_ps(_mm_sub_ps(reaches, acrosses), _mm_add_ps(alongs, starts)),
+                           _mm_min_ps(_mm_sub_ps(ends, alongs), ones));
+            const __m128 cover = _mm_max_ps(inside, zero);
+            pixel::blendFour(line + x,
+                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
+                             spread);
+        }
+#endif
+        for (; x <= last; ++x, along += ux, across += uy) {
+            const float cover =
+                std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
+            if (cover > 0)
+                blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
+        }
+    }
+}
+
 } // namespace
 
 void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
-                  RowSpan rows) {
+                  RowSpan rows, SegmentEnd end) {
     if (qAlpha(colour) == 0)
         return;
     const float reach = static_cast<float>(halfWidth) + 0.5f;
@@ -81,7 +158,12 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
     const float dy = static_cast<float>(to.y()) - fy;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length < 1e-4f) {
-        blendDot(image, fx, fy, reach, colour, rows);
+        if (end == SegmentEnd::Round)
+            blendDot(image, fx, fy, reach, colour, rows);
+        return;
+    }
+    if (end == SegmentEnd::Flat) {
+        blendFlatSegment(image, fx, fy, dx, dy, length, reach, colour, rows);
         return;
     }
     // In the segment's own axes a pixel centre (x + 0.5, y + 0.5) is `along` the line from

@@ -24,11 +24,20 @@ struct RowSpan {
     int last = std::numeric_limits<int>::max();
 };
 
-// A line from `from` to `to`, `halfWidth` on each side, with a round end at `to` and a flat start,
-// so the segments of one trail meet without a seam. Antialiased. Colours here are not
+// How a segment ends at `to`.
+enum class SegmentEnd {
+    // Round, so that the segments of a bending line meet without a gap (its start is flat, and
+    // the previous segment's round end covers it).
+    Round,
+    // Cut square at `to` as at `from`, each end fading over a pixel, so that segments laid end to
+    // end join without a seam or a doubled spot, as a painted line of several segments does.
+    Flat,
+};
+
+// A line from `from` to `to`, `halfWidth` on each side, antialiased. Colours here are not
 // premultiplied (as QColor::rgba() gives them).
 void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
-                  RowSpan rows = {});
+                  RowSpan rows = {}, SegmentEnd end = SegmentEnd::Round);
 
 // Joined segments through `points`.
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
