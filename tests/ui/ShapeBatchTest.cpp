@@ -1,4 +1,6 @@
 #include "home/ui/ShapeBatch.h"
+#include "home/BackgroundRandom.h"
+#include "home/ui/FireworksPainter.h"
 
 #include <QImage>
 
@@ -6,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 using namespace t3orb::ui;
@@ -22,7 +25,7 @@ TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
 
     std::uniform_real_distribution<double> across(-10, 111), down(-10, 80), step(-20, 20);
     ShapeBatch batch;
-    batch.clear(start.height());
+    batch.clear(start.size());
     QImage direct = start.copy();
     fadeQuarterToBlack(direct);
     for (int i = 0; i < 300; ++i) {
@@ -46,4 +49,43 @@ TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
     QImage banded = start.copy();
     batch.draw(banded, [](QImage &image, RowSpan rows) { fadeQuarterToBlack(image, rows); });
     EXPECT_EQ(banded, direct);
+}
+
+namespace {
+
+// Never below 0.99: the fireworks launch nothing by themselves.
+class QuietSky final : public t3orb::home::BackgroundRandom {
+public:
+    double next() override { return 0.99; }
+};
+
+bool allBlack(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0xff000000)
+                return false;
+    return true;
+}
+
+} // namespace
+
+// The fireworks fade only the parts of the sky that are not black yet; whatever was drawn, once
+// the sky is quiet every last trace still goes.
+TEST(FireworksPainter, EveryTrailFadesToBlackOnceTheSkyIsQuiet) {
+    FireworksPainter painter(std::make_unique<QuietSky>());
+    painter.resize({300, 200}, 1.0, 0);
+    painter.pointerPressed({150, 60}, 0);
+    qint64 now = 0;
+    bool drew = false;
+    for (int frame = 0;
+         frame < 400 && painter.show()->rockets().size() + painter.show()->sparks().size() > 0;
+         ++frame) {
+        painter.frame(now += 16);
+        drew = drew || !allBlack(painter.canvas());
+    }
+    ASSERT_TRUE(drew);
+    ASSERT_TRUE(painter.show()->sparks().isEmpty());
+    for (int frame = 0; frame < 20; ++frame)
+        painter.frame(now += 16);
+    EXPECT_TRUE(allBlack(painter.canvas()));
 }

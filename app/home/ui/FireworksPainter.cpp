@@ -10,6 +10,8 @@ namespace t3orb::ui {
 namespace {
 const QColor Stage(0x15, 0x15, 0x15);
 constexpr double GlowRadius = 8;
+// Fading by three quarters, rounded down, takes any colour to black in 17 frames.
+constexpr quint8 FadesToBlack = 20;
 } // namespace
 
 void FireworksPainter::resize(QSize size, qreal pixelRatio, qint64) {
@@ -18,6 +20,10 @@ void FireworksPainter::resize(QSize size, qreal pixelRatio, qint64) {
     else
         m_show->resize(QSizeF(size));
     makeCanvas(size, std::min<qreal>(pixelRatio, home::FireworksShow::MaxPixelRatio), Stage);
+    m_batch.clear(m_canvas.size());
+    m_fadesSinceDrawn.assign(static_cast<size_t>(m_canvas.height() + ShapeBatch::BandRows - 1) /
+                                 ShapeBatch::BandRows * m_batch.tilesPerBand(),
+                             0);
 }
 
 void FireworksPainter::pointerPressed(QPointF position, qint64) {
@@ -32,7 +38,7 @@ void FireworksPainter::frame(qint64 now) {
 
     // Thousands of short lines a frame: drawn straight into the canvas, which QPainter would
     // take several times longer for, in the order the show holds them.
-    m_batch.clear(m_canvas.height());
+    m_batch.clear(m_canvas.size());
     const qreal ratio = m_canvas.devicePixelRatio();
     const auto trail = [&](const auto &points, int count, double halfWidth, const QColor &colour) {
         const QRgb rgba = colour.rgba();
@@ -61,7 +67,25 @@ void FireworksPainter::frame(qint64 now) {
 
     // Each band of rows fades ("rgba(0, 0, 0, 0.25)": the trails fade) just before its shapes are
     // drawn, so its pixels come from memory once a frame.
-    m_batch.draw(m_canvas, [](QImage &image, RowSpan rows) { fadeQuarterToBlack(image, rows); });
+    m_batch.draw(m_canvas, [this](QImage &image, RowSpan rows) {
+        // Only the tiles that are not black yet fade: most of the sky, most of the time.
+        const int band = rows.first / ShapeBatch::BandRows;
+        const int tiles = m_batch.tilesPerBand();
+        for (int tile = 0; tile < tiles; ++tile) {
+            const size_t at = static_cast<size_t>(band) * tiles + tile;
+            if (at >= m_fadesSinceDrawn.size())
+                break;
+            quint8 &fades = m_fadesSinceDrawn[at];
+            if (fades < FadesToBlack) {
+                fadeQuarterToBlack(
+                    image, rows,
+                    {tile * ShapeBatch::TileColumns, (tile + 1) * ShapeBatch::TileColumns - 1});
+                ++fades;
+            }
+            if (m_batch.touches(band, tile))
+                fades = 0;
+        }
+    });
 }
 
 } // namespace t3orb::ui

@@ -6,6 +6,7 @@
 #include "home/FireworksShow.h"
 
 #include <optional>
+#include <vector>
 
 namespace t3orb::ui {
 
@@ -24,6 +25,9 @@ public:
 private:
     std::optional<home::FireworksShow> m_show;
     ShapeBatch m_batch; // kept from frame to frame to spare allocations
+    // Per tile of the batch's bands: the frames it has faded since anything was drawn there, up
+    // to the number that takes any colour to black. A black tile needs no fading.
+    std::vector<quint8> m_fadesSinceDrawn;
 };
 
 } // namespace t3orb::ui

@@ -7,11 +7,14 @@
 
 namespace t3orb::ui {
 
-void ShapeBatch::clear(int rows) {
+void ShapeBatch::clear(QSize size) {
     m_shapes.clear();
-    m_bands.resize((std::max(0, rows) + BandRows - 1) / BandRows);
+    m_bands.resize((std::max(0, size.height()) + BandRows - 1) / BandRows);
     for (std::vector<int> &band : m_bands)
         band.clear(); // keeps the room for the next frame
+    m_width = std::max(0, size.width());
+    m_tilesPerBand = (m_width + TileColumns - 1) / TileColumns;
+    m_touched.assign(m_bands.size() * m_tilesPerBand, false);
 }
 
 void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour,
@@ -20,26 +23,33 @@ void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb col
         return;
     const double reach = halfWidth + 1;
     add({from, to, static_cast<float>(halfWidth), colour, false, end},
-        std::min(from.y(), to.y()) - reach, std::max(from.y(), to.y()) + reach);
+        QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
 }
 
 void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
     if (qAlpha(colour) == 0)
         return;
+    const double reach = radius + 1;
     add({centre, centre, static_cast<float>(radius), colour, true, SegmentEnd::Round},
-        centre.y() - radius - 1, centre.y() + radius + 1);
+        QRectF(centre, centre).adjusted(-reach, -reach, reach, reach));
 }
 
-void ShapeBatch::add(const Shape &shape, double top, double bottom) {
-    const double limit = static_cast<double>(m_bands.size()) * BandRows;
-    if (!(bottom >= 0 && top < limit))
+void ShapeBatch::add(const Shape &shape, QRectF reach) {
+    const double height = static_cast<double>(m_bands.size()) * BandRows;
+    if (!(reach.bottom() >= 0 && reach.top() < height && reach.right() >= 0 &&
+          reach.left() < m_width))
         return; // wholly outside the image, or at a position that is no number
-    const int firstBand = static_cast<int>(std::max(0.0, top)) / BandRows;
-    const int lastBand = static_cast<int>(std::min(bottom, limit - 1)) / BandRows;
+    const int firstBand = static_cast<int>(std::max(0.0, reach.top())) / BandRows;
+    const int lastBand = static_cast<int>(std::min(reach.bottom(), height - 1)) / BandRows;
+    const int firstTile = static_cast<int>(std::max(0.0, reach.left())) / TileColumns;
+    const int lastTile = static_cast<int>(std::min(reach.right(), m_width - 1.0)) / TileColumns;
     const int index = static_cast<int>(m_shapes.size());
     m_shapes.push_back(shape);
-    for (int band = firstBand; band <= lastBand; ++band)
+    for (int band = firstBand; band <= lastBand; ++band) {
         m_bands[band].push_back(index);
+        for (int tile = firstTile; tile <= lastTile; ++tile)
+            m_touched[static_cast<size_t>(band) * m_tilesPerBand + tile] = true;
+    }
 }
 
 void ShapeBatch::draw(QImage &image,

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 
 #include <functional>
 #include <vector>
@@ -17,13 +18,21 @@ namespace t3orb::ui {
 class ShapeBatch {
 public:
     static constexpr int BandRows = 16;
+    // A band is cut into tiles this wide, so a caller can tell which parts of it the shapes touch.
+    static constexpr int TileColumns = 64;
 
-    // Starts a new batch for an image `rows` high; shapes wholly above or below it are dropped.
-    void clear(int rows);
+    // Starts a new batch for an image of `size`; shapes wholly outside it are dropped.
+    void clear(QSize size);
     // Coordinates in the image's device pixels; colours not premultiplied.
     void addSegment(QPointF from, QPointF to, double halfWidth, QRgb colour,
                     SegmentEnd end = SegmentEnd::Round);
     void addGlow(QPointF centre, double radius, QRgb colour);
+
+    int tilesPerBand() const { return m_tilesPerBand; }
+    // Whether a shape of the batch reaches into tile `tile` of band `band`.
+    bool touches(int band, int tile) const {
+        return m_touched[static_cast<size_t>(band) * m_tilesPerBand + tile];
+    }
 
     // Calls `beforeBand` for each band's rows (even one no shape touches), then draws the band's
     // shapes; the batch is kept for another draw until cleared.
@@ -39,10 +48,13 @@ private:
         SegmentEnd end;
     };
 
-    void add(const Shape &shape, double top, double bottom);
+    void add(const Shape &shape, QRectF reach);
 
     std::vector<Shape> m_shapes;
     std::vector<std::vector<int>> m_bands; // per band: the shapes touching it, in order
+    int m_width = 0;
+    int m_tilesPerBand = 0;
+    std::vector<bool> m_touched; // per tile of each band
 };
 
 } // namespace t3orb::ui

@@ -298,15 +298,16 @@ void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpa
     }
 }
 
-void fadeQuarterToBlack(QImage &image, RowSpan rows) {
-    const int width = image.width();
+void fadeQuarterToBlack(QImage &image, RowSpan rows, RowSpan columns) {
+    const int first = std::max(0, columns.first);
+    const int width = std::min(image.width() - 1, columns.last) + 1; // past the last column
     const int last = std::min(image.height() - 1, rows.last);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     // Three quarters of each colour, rounded down, is the colour less a quarter rounded up.
     for (int y = std::max(0, rows.first); y <= last; ++y) {
         auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
-        int x = 0;
+        int x = first;
 #ifdef T3ORB_PIXEL_SSE2
         // Sixteen channels at once: two rounding-up halvings make the quarter.
         const __m128i zero = _mm_setzero_si128();

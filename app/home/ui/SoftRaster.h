@@ -46,8 +46,9 @@ void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, con
 void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
-// faintest remains reach black instead of lingering one step above it.
-void fadeQuarterToBlack(QImage &image, RowSpan rows = {});
+// faintest remains reach black instead of lingering one step above it. `columns` are those of
+// each row that fade (both ends included).
+void fadeQuarterToBlack(QImage &image, RowSpan rows = {}, RowSpan columns = {});
 
 // The colour of a gradient with `stops` at position `t`, mixed the way QPainter mixes them.
 QColor gradientAt(const QGradientStops &stops, double t);
