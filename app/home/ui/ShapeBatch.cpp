@@ -23,7 +23,8 @@ void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb col
         return;
     const double reach = halfWidth + 1;
     add({from, to, static_cast<float>(halfWidth), colour, false, end},
-        QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
+        {std::min(from.x(), to.x()) - reach, std::min(from.y(), to.y()) - reach,
+         std::max(from.x(), to.x()) + reach, std::max(from.y(), to.y()) + reach});
 }
 
 void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
@@ -31,18 +32,17 @@ void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
         return;
     const double reach = radius + 1;
     add({centre, centre, static_cast<float>(radius), colour, true, SegmentEnd::Round},
-        QRectF(centre, centre).adjusted(-reach, -reach, reach, reach));
+        {centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach});
 }
 
-void ShapeBatch::add(const Shape &shape, QRectF reach) {
+void ShapeBatch::add(const Shape &shape, const Box &reach) {
     const double height = static_cast<double>(m_bands.size()) * BandRows;
-    if (!(reach.bottom() >= 0 && reach.top() < height && reach.right() >= 0 &&
-          reach.left() < m_width))
+    if (!(reach.bottom >= 0 && reach.top < height && reach.right >= 0 && reach.left < m_width))
         return; // wholly outside the image, or at a position that is no number
-    const int firstBand = static_cast<int>(std::max(0.0, reach.top())) / BandRows;
-    const int lastBand = static_cast<int>(std::min(reach.bottom(), height - 1)) / BandRows;
-    const int firstTile = static_cast<int>(std::max(0.0, reach.left())) / TileColumns;
-    const int lastTile = static_cast<int>(std::min(reach.right(), m_width - 1.0)) / TileColumns;
+    const int firstBand = static_cast<int>(std::max(0.0, reach.top)) / BandRows;
+    const int lastBand = static_cast<int>(std::min(reach.bottom, height - 1)) / BandRows;
+    const int firstTile = static_cast<int>(std::max(0.0, reach.left)) / TileColumns;
+    const int lastTile = static_cast<int>(std::min(reach.right, m_width - 1.0)) / TileColumns;
     const int index = static_cast<int>(m_shapes.size());
     m_shapes.push_back(shape);
     for (int band = firstBand; band <= lastBand; ++band) {

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPointF>
-#include <QRectF>
 
 #include <functional>
 #include <vector>
@@ -48,7 +47,10 @@ private:
         SegmentEnd end;
     };
 
-    void add(const Shape &shape, QRectF reach);
+    struct Box {
+        double left, top, right, bottom;
+    };
+    void add(const Shape &shape, const Box &reach);
 
     std::vector<Shape> m_shapes;
     std::vector<std::vector<int>> m_bands; // per band: the shapes touching it, in order
