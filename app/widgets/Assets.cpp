@@ -1,13 +1,29 @@
 #include "Assets.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace t3orb::ui::assets {
 
-QString resourcePath(const QString &location) {
+namespace {
+
+// The pictures never change while the program runs, and screens ask for the same ones at every
+// paint (a card at every frame of its light): each is looked up and measured once. Only the GUI
+// thread uses them.
+QHash<QString, QString> &knownPaths() {
+    static QHash<QString, QString> paths;
+    return paths;
+}
+
+QHash<QString, QSize> &knownSizes() {
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+QString findResource(const QString &location) {
     QString relative = location;
     while (relative.startsWith(u'/'))
         relative.remove(0, 1);
@@ -21,8 +37,6 @@ QString resourcePath(const QString &location) {
     }
     return {};
 }
-
-namespace {
 
 QPixmap render(const QString &path, QSize size, qreal devicePixelRatio) {
     if (!path.endsWith(QLatin1String(".svg"))) {
@@ -46,6 +60,13 @@ QPixmap render(const QString &path, QSize size, qreal devicePixelRatio) {
 }
 
 } // namespace
+
+QString resourcePath(const QString &location) {
+    auto found = knownPaths().constFind(location);
+    if (found == knownPaths().constEnd())
+        found = knownPaths().insert(location, findResource(location));
+    return *found;
+}
 
 QPixmap pixmap(const QString &location, QSize size, qreal devicePixelRatio) {
     const QString path = resourcePath(location);
@@ -71,9 +92,13 @@ QSize naturalSize(const QString &location) {
     const QString path = resourcePath(location);
     if (path.isEmpty())
         return {};
-    if (!path.endsWith(QLatin1String(".svg")))
-        return QPixmap(path).size();
-    return QSvgRenderer(path).defaultSize();
+    auto known = knownSizes().constFind(path);
+    if (known == knownSizes().constEnd()) {
+        known = knownSizes().insert(path, path.endsWith(QLatin1String(".svg"))
+                                              ? QSvgRenderer(path).defaultSize()
+                                              : QPixmap(path).size());
+    }
+    return *known;
 }
 
 QIcon icon(const QString &location) {

@@ -4,7 +4,6 @@
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
 
-#include <QConicalGradient>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +28,7 @@ QFont nameFont(QFont font) {
 
 DeviceCard::DeviceCard(const QString &name, const QString &pictureLocation, QWidget *parent)
     : QAbstractButton(parent), m_picture(pictureLocation) {
+    setLightStops();
     setText(name);
     setAccessibleName(name);
     setCursor(Qt::PointingHandCursor);
@@ -44,7 +44,15 @@ DeviceCard::DeviceCard(const QString &name, const QString &pictureLocation, QWid
 void DeviceCard::setColours(const QColor &fill, const QColor &shimmer) {
     m_fill = fill;
     m_shimmer = shimmer;
+    setLightStops();
     update();
+}
+
+// A third of a turn fading in and out of the shimmer colour.
+void DeviceCard::setLightStops() {
+    QColor clear = m_shimmer;
+    clear.setAlpha(0);
+    m_light.setStops({{0.0, clear}, {0.15, m_shimmer}, {0.30, clear}, {1.0, clear}});
 }
 
 QSize DeviceCard::sizeHint() const {
@@ -96,18 +104,17 @@ void DeviceCard::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(0, 0, 0, 110));
     painter.drawRoundedRect(shadow, Radius, Radius);
 
-    // The running light: a third of a turn fading in and out of the shimmer colour.
-    QConicalGradient light(card.center(), -m_turn.currentValue().toDouble());
-    QColor clear = m_shimmer;
-    clear.setAlpha(0);
-    light.setColorAt(0.0, clear);
-    light.setColorAt(0.15, m_shimmer);
-    light.setColorAt(0.30, clear);
-    light.setColorAt(1.0, clear);
+    // The running light, as a picture redrawn for each turn of the light.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (card.size() * ratio).toSize();
+    if (m_light.deviceSize() != device || m_light.pixelRatio() != ratio)
+        m_light.prepare(device, ratio, QPointF(device.width(), device.height()) / 2);
     painter.setBrush(QColor(255, 255, 255, 18));
     painter.drawRoundedRect(card, Radius, Radius);
-    painter.setBrush(light);
+    painter.setBrushOrigin(card.topLeft());
+    painter.setBrush(QBrush(m_light.draw(-m_turn.currentValue().toDouble())));
     painter.drawRoundedRect(card, Radius, Radius);
+    painter.setBrushOrigin(0, 0);
 
     const QRectF inner = card.adjusted(Border, Border, -Border, -Border);
     QColor fill = m_fill;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConicLight.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QVariantAnimation>
@@ -31,10 +33,13 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void setLightStops();
+
     QString m_picture;
     QColor m_fill{QStringLiteral("#1a1a3a")};
     QColor m_shimmer{QStringLiteral("#e1bee7")};
     QVariantAnimation m_turn;
+    ConicLight m_light;
     bool m_hovered = false;
 };
 
