@@ -68,81 +68,160 @@ void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSp
     }
 }
 
-// A segment cut square at both ends, each end fading over a pixel: the coverage of a pixel is
-// the least of how far inside each of the four edges its centre lies (plus half a pixel).
-// Needs no square root, and the fading ends of two segments laid end to end add up to one.
-void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
-                      float reach, QRgb colour, RowSpan rows) {
-    const float ux = dx / length;
-    const float uy = dy / length;
-    const float alongAt00 = (0.5f - fx) * ux + (0.5f - fy) * uy;
-    const float acrossAt00 = (0.5f - fx) * uy - (0.5f - fy) * ux;
-    // The corners reach half a pixel past each end along the line and `reach` across it.
-    const float spanY = 0.5f * std::abs(uy) + reach * std::abs(ux);
-    auto [top, bottom] =
-        rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
-    const RowInterval acrossLimits(acrossAt00, -ux, uy, -reach, reach, top, bottom);
-    const RowInterval alongLimits(alongAt00, uy, ux, -0.5f, length + 0.5f, top, bottom);
-    const int width = image.width();
-    const float lastColumn = static_cast<float>(width - 1);
-    const float scale = pixel::weightScale(colour);
-    const float startEdge = 0.5f;
-    const float endEdge = length + 0.5f;
+// A segment in its own axes: a pixel centre (x + 0.5, y + 0.5) is `along` the line from its
+// start and `across` it; both change by a constant from one pixel or row to the next.
+struct SegmentAxes {
+    float ux, uy;                // the unit vector along
+    float alongAt00, acrossAt00; // at pixel (0, 0)
+
+    SegmentAxes(float fx, float fy, float dx, float dy, float length)
+        : ux(dx / length), uy(dy / length), alongAt00((0.5f - fx) * ux + (0.5f - fy) * uy),
+          acrossAt00((0.5f - fx) * uy - (0.5f - fy) * ux) {}
+};
+
 #ifdef T3ORB_PIXEL_SSE2
-    const __m128 alongSteps = _mm_mul_ps(_mm_set1_ps(ux), _mm_setr_ps(0, 1, 2, 3));
-    const __m128 acrossSteps = _mm_mul_ps(_mm_set1_ps(uy), _mm_setr_ps(0, 1, 2, 3));
-    const __m128 starts = _mm_set1_ps(startEdge);
-    const __m128 ends = _mm_set1_ps(endEdge);
-    const __m128 reaches = _mm_set1_ps(reach);
-    const __m128 signBit = _mm_set1_ps(-0.0f);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 ones = _mm_set1_ps(1);
-    const __m128 weights = _mm_set1_ps(scale);
-    const __m128 rounding = _mm_set1_ps(0.5f);
-    const __m128i spread = pixel::spreadColour(colour);
+// What the four-pixel loops of a segment keep at hand.
+struct SegmentQuads {
+    __m128 alongSteps, acrossSteps; // along and across of pixels 0 to 3 from the first
+    __m128 reaches, zero, ones;
+    __m128 weights, rounding;
+    __m128i spread;
+
+    SegmentQuads(const SegmentAxes &axes, float reach, QRgb colour)
+        : alongSteps(_mm_mul_ps(_mm_set1_ps(axes.ux), _mm_setr_ps(0, 1, 2, 3))),
+          acrossSteps(_mm_mul_ps(_mm_set1_ps(axes.uy), _mm_setr_ps(0, 1, 2, 3))),
+          reaches(_mm_set1_ps(reach)), zero(_mm_setzero_ps()), ones(_mm_set1_ps(1)),
+          weights(_mm_set1_ps(pixel::weightScale(colour))), rounding(_mm_set1_ps(0.5f)),
+          spread(pixel::spreadColour(colour)) {}
+
+    // Blends the colour over four pixels at coverages `cover` (0–1).
+    void blend(QRgb *pixels, __m128 cover) const {
+        pixel::blendFour(pixels, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
+                         spread);
+    }
+};
 #endif
+
+// Calls `row(line, x, last, along, across)` for each row of `rows` from `top` to `bottom` with
+// the pixels x to `last` whose centres lie across within `reach` and along between `alongLow`
+// and `alongHigh` (along and across of pixel x given). The row limits move by a constant per
+// row, so a row needs no division.
+template <typename Row>
+void walkSegmentRows(QImage &image, const SegmentAxes &axes, int top, int bottom, float reach,
+                     float alongLow, float alongHigh, Row &&row) {
+    const RowInterval acrossLimits(axes.acrossAt00, -axes.ux, axes.uy, -reach, reach, top, bottom);
+    const RowInterval alongLimits(axes.alongAt00, axes.uy, axes.ux, alongLow, alongHigh, top,
+                                  bottom);
+    const float lastColumn = static_cast<float>(image.width() - 1);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     float acrossFrom = acrossLimits.from + acrossLimits.step * top;
     float acrossTo = acrossLimits.to + acrossLimits.step * top;
     float alongFrom = alongLimits.from + alongLimits.step * top;
     float alongTo = alongLimits.to + alongLimits.step * top;
-    float alongAtRow = alongAt00 + top * uy;
-    float acrossAtRow = acrossAt00 - top * ux;
+    float alongAtRow = axes.alongAt00 + top * axes.uy;
+    float acrossAtRow = axes.acrossAt00 - top * axes.ux;
     for (int y = top; y <= bottom; ++y, acrossFrom += acrossLimits.step,
              acrossTo += acrossLimits.step, alongFrom += alongLimits.step,
-             alongTo += alongLimits.step, alongAtRow += uy, acrossAtRow -= ux) {
+             alongTo += alongLimits.step, alongAtRow += axes.uy, acrossAtRow -= axes.ux) {
         const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
         const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
         if (firstX > lastX)
             continue;
         int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
         x += x < firstX;
-        const int last = static_cast<int>(lastX);
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        float along = alongAtRow + x * ux;
-        float across = acrossAtRow + x * uy;
-#ifdef T3ORB_PIXEL_SSE2
-        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
-            const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), alongSteps);
-            const __m128 acrosses =
-                _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), acrossSteps));
-            const __m128 inside =
-                _mm_min_ps(_mm_min_ps(_mm_sub_ps(reaches, acrosses), _mm_add_ps(alongs, starts)),
-                           _mm_min_ps(_mm_sub_ps(ends, alongs), ones));
-            const __m128 cover = _mm_max_ps(inside, zero);
-            pixel::blendFour(line + x,
-                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
-                             spread);
-        }
-#endif
-        for (; x <= last; ++x, along += ux, across += uy) {
-            const float cover =
-                std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
-            if (cover > 0)
-                blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
-        }
+        row(reinterpret_cast<QRgb *>(bits + y * stride), x, static_cast<int>(lastX),
+            alongAtRow + x * axes.ux, acrossAtRow + x * axes.uy);
     }
+}
+
+// A segment with a flat start and a round end at `to`.
+void blendRoundSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
+                       float reach, QRgb colour, RowSpan rows) {
+    const SegmentAxes axes(fx, fy, dx, dy, length);
+    const float ux = axes.ux;
+    const float uy = axes.uy;
+    const auto [top, bottom] =
+        rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
+    const int width = image.width();
+    const float scale = pixel::weightScale(colour);
+#ifdef T3ORB_PIXEL_SSE2
+    const SegmentQuads q(axes, reach, colour);
+    const __m128 lengths = _mm_set1_ps(length);
+#endif
+    // Along from 0 (the flat start) to the end of the round end past `to`.
+    walkSegmentRows(
+        image, axes, top, bottom, reach, 0, length + reach,
+        [&](QRgb *line, int x, int last, float along, float across) {
+#ifdef T3ORB_PIXEL_SSE2
+            // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
+            // no coverage from the same sums, so the last group needs no mask.
+            for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
+                const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
+                const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), q.acrossSteps);
+                const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), q.zero);
+                const __m128 distance =
+                    _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
+                __m128 cover =
+                    _mm_min_ps(_mm_max_ps(_mm_sub_ps(q.reaches, distance), q.zero), q.ones);
+                cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, q.zero), cover); // the flat start
+                q.blend(line + x, cover);
+            }
+#endif
+            for (; x <= last; ++x, along += ux, across += uy) {
+                const float past = std::max(along - length, 0.0f); // into the round end
+                const float distance = std::sqrt(past * past + across * across);
+                const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
+                if (along >= 0 && cover > 0) // not before the flat start
+                    blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
+            }
+        });
+}
+
+// A segment cut square at both ends, each end fading over a pixel: the coverage of a pixel is
+// the least of how far inside each of the four edges its centre lies (plus half a pixel).
+// Needs no square root, and the fading ends of two segments laid end to end add up to one.
+void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
+                      float reach, QRgb colour, RowSpan rows) {
+    const SegmentAxes axes(fx, fy, dx, dy, length);
+    const float ux = axes.ux;
+    const float uy = axes.uy;
+    // The corners reach half a pixel past each end along the line and `reach` across it.
+    const float spanY = 0.5f * std::abs(uy) + reach * std::abs(ux);
+    const auto [top, bottom] =
+        rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
+    const int width = image.width();
+    const float scale = pixel::weightScale(colour);
+    const float startEdge = 0.5f;
+    const float endEdge = length + 0.5f;
+#ifdef T3ORB_PIXEL_SSE2
+    const SegmentQuads q(axes, reach, colour);
+    const __m128 starts = _mm_set1_ps(startEdge);
+    const __m128 ends = _mm_set1_ps(endEdge);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+#endif
+    walkSegmentRows(
+        image, axes, top, bottom, reach, -startEdge, endEdge,
+        [&](QRgb *line, int x, int last, float along, float across) {
+#ifdef T3ORB_PIXEL_SSE2
+            for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
+                const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
+                const __m128 acrosses =
+                    _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), q.acrossSteps));
+                const __m128 inside = _mm_min_ps(
+                    _mm_min_ps(_mm_sub_ps(q.reaches, acrosses), _mm_add_ps(alongs, starts)),
+                    _mm_min_ps(_mm_sub_ps(ends, alongs), q.ones));
+                const __m128 cover = _mm_max_ps(inside, q.zero);
+                q.blend(line + x, cover);
+            }
+#endif
+            for (; x <= last; ++x, along += ux, across += uy) {
+                const float cover =
+                    std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
+                if (cover > 0)
+                    blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
+            }
+        });
 }
 
 } // namespace
@@ -162,84 +241,10 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
             blendDot(image, fx, fy, reach, colour, rows);
         return;
     }
-    if (end == SegmentEnd::Flat) {
+    if (end == SegmentEnd::Flat)
         blendFlatSegment(image, fx, fy, dx, dy, length, reach, colour, rows);
-        return;
-    }
-    // In the segment's own axes a pixel centre (x + 0.5, y + 0.5) is `along` the line from
-    // `from` and `across` it; both change by a constant from one pixel or row to the next. Only
-    // pixels whose centre can be covered are visited: across within the reach, along from 0 (the
-    // flat start) to the end of the round end past `to`.
-    const float ux = dx / length;
-    const float uy = dy / length;
-    const float alongAt00 = (0.5f - fx) * ux + (0.5f - fy) * uy;
-    const float acrossAt00 = (0.5f - fx) * uy - (0.5f - fy) * ux;
-    auto [top, bottom] =
-        rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
-    const RowInterval acrossLimits(acrossAt00, -ux, uy, -reach, reach, top, bottom);
-    const RowInterval alongLimits(alongAt00, uy, ux, 0, length + reach, top, bottom);
-    const int width = image.width();
-    const float lastColumn = static_cast<float>(width - 1);
-#ifdef T3ORB_PIXEL_SSE2
-    const __m128 alongSteps = _mm_mul_ps(_mm_set1_ps(ux), _mm_setr_ps(0, 1, 2, 3));
-    const __m128 acrossSteps = _mm_mul_ps(_mm_set1_ps(uy), _mm_setr_ps(0, 1, 2, 3));
-    const __m128 lengths = _mm_set1_ps(length);
-    const __m128 reaches = _mm_set1_ps(reach);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 ones = _mm_set1_ps(1);
-    const __m128 weights = _mm_set1_ps(pixel::weightScale(colour));
-    const __m128 rounding = _mm_set1_ps(0.5f);
-    const __m128i spread = pixel::spreadColour(colour);
-#endif
-    const float scale = pixel::weightScale(colour);
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    // Everything that changes from row to row changes by a constant.
-    float acrossFrom = acrossLimits.from + acrossLimits.step * top;
-    float acrossTo = acrossLimits.to + acrossLimits.step * top;
-    float alongFrom = alongLimits.from + alongLimits.step * top;
-    float alongTo = alongLimits.to + alongLimits.step * top;
-    float alongAtRow = alongAt00 + top * uy;
-    float acrossAtRow = acrossAt00 - top * ux;
-    for (int y = top; y <= bottom; ++y, acrossFrom += acrossLimits.step,
-             acrossTo += acrossLimits.step, alongFrom += alongLimits.step,
-             alongTo += alongLimits.step, alongAtRow += uy, acrossAtRow -= ux) {
-        const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
-        const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
-        if (firstX > lastX)
-            continue;
-        // Both are at least 0 here, so a cast rounds down.
-        int first = static_cast<int>(firstX);
-        first += first < firstX;
-        const int last = static_cast<int>(lastX);
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        float along = alongAtRow + first * ux;
-        float across = acrossAtRow + first * uy;
-        int x = first;
-#ifdef T3ORB_PIXEL_SSE2
-        // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
-        // no coverage from the same sums, so the last group needs no mask.
-        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
-            const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), alongSteps);
-            const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), acrossSteps);
-            const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), zero);
-            const __m128 distance =
-                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
-            __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(reaches, distance), zero), ones);
-            cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, zero), cover); // the flat start
-            pixel::blendFour(line + x,
-                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
-                             spread);
-        }
-#endif
-        for (; x <= last; ++x, along += ux, across += uy) {
-            const float past = std::max(along - length, 0.0f); // into the round end
-            const float distance = std::sqrt(past * past + across * across);
-            const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
-            if (along >= 0 && cover > 0) // not before the flat start
-                blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
-        }
-    }
+    else
+        blendRoundSegment(image, fx, fy, dx, dy, length, reach, colour, rows);
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {
