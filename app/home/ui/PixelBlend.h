@@ -18,7 +18,7 @@ namespace t3orb::ui::pixel {
 
 constexpr int FullWeight = 128;
 
-// The weight of `colour` at coverage `cover` (0–1).
+// What a coverage (0–1) is multiplied by to give the weight of `colour`: its alpha in 128ths.
 inline float weightScale(QRgb colour) {
     return qAlpha(colour) * (FullWeight / 255.0f);
 }
