@@ -47,7 +47,7 @@ TEST(ShapeBatch, DrawsWhatTheShapesDrawnInOrderDraw) {
     batch.addGlow({nowhere, nowhere}, 8, 0xffffffff);
 
     QImage banded = start.copy();
-    batch.draw(banded, [](QImage &image, RowSpan rows) { fadeQuarterToBlack(image, rows); });
+    batch.draw(banded, [](const Pixels &image, RowSpan rows) { fadeQuarterToBlack(image, rows); });
     EXPECT_EQ(banded, direct);
 }
 

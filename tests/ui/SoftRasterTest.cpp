@@ -1,4 +1,5 @@
 #include "home/ui/SoftRaster.h"
+#include "home/ui/Sprites.h"
 
 #include <QImage>
 
@@ -151,4 +152,24 @@ TEST(SoftRaster, RadialBackdropRedrawsTheLightWhetherItMovesOrStays) {
         EXPECT_EQ(image, expected(centre)) << centre.x() << "," << centre.y();
         image.fill(Qt::red); // what a frame draws over it
     }
+}
+
+// The fireworks' quick colours are the colours the rest of the program gets from hsla().
+TEST(SoftRaster, QuickHslColoursAreTheUsualOnes) {
+    int worst = 0;
+    for (double hue = -30; hue <= 390; hue += 7.5) {
+        for (double saturation : {0.0, 0.4, 1.0}) {
+            for (double lightness = 0; lightness <= 1.0; lightness += 0.05) {
+                for (double alpha : {0.0, 0.3, 1.0}) {
+                    const QRgb quick = hslaRgba(hue, saturation, lightness, alpha);
+                    const QRgb usual = hsla(hue, saturation, lightness, alpha).rgba();
+                    worst = std::max({worst, std::abs(qRed(quick) - qRed(usual)),
+                                      std::abs(qGreen(quick) - qGreen(usual)),
+                                      std::abs(qBlue(quick) - qBlue(usual)),
+                                      std::abs(qAlpha(quick) - qAlpha(usual))});
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 1);
 }

@@ -40,8 +40,7 @@ void FireworksPainter::frame(qint64 now) {
     // take several times longer for, in the order the show holds them.
     m_batch.clear(m_canvas.size());
     const qreal ratio = m_canvas.devicePixelRatio();
-    const auto trail = [&](const auto &points, int count, double halfWidth, const QColor &colour) {
-        const QRgb rgba = colour.rgba();
+    const auto trail = [&](const auto &points, int count, double halfWidth, QRgb rgba) {
         if (count == 1)
             m_batch.addGlow(points[0] * ratio, halfWidth * ratio, rgba);
         for (int i = 1; i < count; ++i)
@@ -50,24 +49,24 @@ void FireworksPainter::frame(qint64 now) {
     };
     for (const home::FireworksShow::Rocket &rocket : m_show->rockets()) {
         const double light = rocket.brightness / 100;
-        trail(rocket.trail.points, rocket.trail.count, 1, hsla(rocket.hue, 1.0, light, light));
+        trail(rocket.trail.points, rocket.trail.count, 1, hslaRgba(rocket.hue, 1.0, light, light));
     }
     // The glow of the big fresh sparks goes under all the sparks' lines.
     const QList<home::FireworksShow::Spark> &sparks = m_show->sparks();
     for (const home::FireworksShow::Spark &spark : sparks) {
         if (spark.size > 1.5 && spark.opacity > 0.5)
             m_batch.addGlow(spark.position * ratio, GlowRadius * ratio,
-                            hsla(spark.hue, 1.0, 0.5, spark.opacity * 0.6).rgba());
+                            hslaRgba(spark.hue, 1.0, 0.5, spark.opacity * 0.6));
     }
     for (const home::FireworksShow::Spark &spark : sparks) {
         if (spark.opacity > 0)
             trail(spark.trail.points, spark.trail.count, spark.size,
-                  hsla(spark.hue, 1.0, spark.brightness / 100, spark.opacity));
+                  hslaRgba(spark.hue, 1.0, spark.brightness / 100, spark.opacity));
     }
 
     // Each band of rows fades ("rgba(0, 0, 0, 0.25)": the trails fade) just before its shapes are
     // drawn, so its pixels come from memory once a frame.
-    m_batch.draw(m_canvas, [this](QImage &image, RowSpan rows) {
+    m_batch.draw(m_canvas, [this](const Pixels &image, RowSpan rows) {
         // Only the tiles that are not black yet fade: most of the sky, most of the time.
         const int band = rows.first / ShapeBatch::BandRows;
         const int tiles = m_batch.tilesPerBand();

@@ -53,21 +53,22 @@ void ShapeBatch::add(const Shape &shape, const Box &reach) {
 }
 
 void ShapeBatch::draw(QImage &image,
-                      const std::function<void(QImage &, RowSpan)> &beforeBand) const {
+                      const std::function<void(const Pixels &, RowSpan)> &beforeBand) const {
     pixel::clearUpperVectorState();
+    const Pixels pixels(image);
     for (int first = 0; first < image.height(); first += BandRows) {
         const RowSpan rows{first, std::min(image.height(), first + BandRows) - 1};
         if (beforeBand)
-            beforeBand(image, rows);
+            beforeBand(pixels, rows);
         const int band = first / BandRows;
         if (band >= static_cast<int>(m_bands.size()))
             continue; // an image taller than the batch was made for
         for (const int index : m_bands[band]) {
             const Shape &shape = m_shapes[index];
             if (shape.glow)
-                blendGlow(image, shape.from, shape.size, shape.colour, rows);
+                blendGlow(pixels, shape.from, shape.size, shape.colour, rows);
             else
-                blendSegment(image, shape.from, shape.to, shape.size, shape.colour, rows,
+                blendSegment(pixels, shape.from, shape.to, shape.size, shape.colour, rows,
                              shape.end);
         }
     }

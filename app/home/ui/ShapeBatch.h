@@ -35,7 +35,7 @@ public:
 
     // Calls `beforeBand` for each band's rows (even one no shape touches), then draws the band's
     // shapes; the batch is kept for another draw until cleared.
-    void draw(QImage &image, const std::function<void(QImage &, RowSpan)> &beforeBand) const;
+    void draw(QImage &image, const std::function<void(const Pixels &, RowSpan)> &beforeBand) const;
 
 private:
     struct Shape {

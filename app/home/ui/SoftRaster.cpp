@@ -45,19 +45,19 @@ struct RowInterval {
 
 // The image's rows within `rows` that a shape reaching from `top` to `bottom` (in pixel
 // coordinates) can touch: those whose centre lies within.
-inline std::pair<int, int> rowsBetween(const QImage &image, RowSpan rows, float top, float bottom) {
+inline std::pair<int, int> rowsBetween(const Pixels &image, RowSpan rows, float top, float bottom) {
     return {std::max({0, rows.first, static_cast<int>(std::ceil(top - 0.5f))}),
-            std::min({image.height() - 1, rows.last, static_cast<int>(std::floor(bottom - 0.5f))})};
+            std::min({image.height - 1, rows.last, static_cast<int>(std::floor(bottom - 0.5f))})};
 }
 
 // A round dot of radius `reach` (minus half a pixel of antialiasing) around `centre`.
-void blendDot(QImage &image, float cx, float cy, float reach, QRgb colour, RowSpan rows) {
+void blendDot(const Pixels &image, float cx, float cy, float reach, QRgb colour, RowSpan rows) {
     const float scale = pixel::weightScale(colour);
     const auto [top, bottom] = rowsBetween(image, rows, cy - reach, cy + reach);
     const int left = std::max(0, static_cast<int>(std::ceil(cx - reach - 0.5f)));
-    const int right = std::min(image.width() - 1, static_cast<int>(std::floor(cx + reach - 0.5f)));
+    const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + reach - 0.5f)));
     for (int y = top; y <= bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *line = image.line(y);
         const float ey = y + 0.5f - cy;
         for (int x = left; x <= right; ++x) {
             const float ex = x + 0.5f - cx;
@@ -107,14 +107,14 @@ struct SegmentQuads {
 // and `alongHigh` (along and across of pixel x given). The row limits move by a constant per
 // row, so a row needs no division.
 template <typename Row>
-void walkSegmentRows(QImage &image, const SegmentAxes &axes, int top, int bottom, float reach,
+void walkSegmentRows(const Pixels &image, const SegmentAxes &axes, int top, int bottom, float reach,
                      float alongLow, float alongHigh, Row &&row) {
     const RowInterval acrossLimits(axes.acrossAt00, -axes.ux, axes.uy, -reach, reach, top, bottom);
     const RowInterval alongLimits(axes.alongAt00, axes.uy, axes.ux, alongLow, alongHigh, top,
                                   bottom);
-    const float lastColumn = static_cast<float>(image.width() - 1);
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    const float lastColumn = static_cast<float>(image.width - 1);
+    uchar *bits = image.bits;
+    const qsizetype stride = image.stride;
     float acrossFrom = acrossLimits.from + acrossLimits.step * top;
     float acrossTo = acrossLimits.to + acrossLimits.step * top;
     float alongFrom = alongLimits.from + alongLimits.step * top;
@@ -136,14 +136,14 @@ void walkSegmentRows(QImage &image, const SegmentAxes &axes, int top, int bottom
 }
 
 // A segment with a flat start and a round end at `to`.
-void blendRoundSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
+void blendRoundSegment(const Pixels &image, float fx, float fy, float dx, float dy, float length,
                        float reach, QRgb colour, RowSpan rows) {
     const SegmentAxes axes(fx, fy, dx, dy, length);
     const float ux = axes.ux;
     const float uy = axes.uy;
     const auto [top, bottom] =
         rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
-    const int width = image.width();
+    const int width = image.width;
     const float scale = pixel::weightScale(colour);
 #ifdef T3ORB_PIXEL_SSE2
     const SegmentQuads q(axes, reach, colour);
@@ -181,7 +181,7 @@ void blendRoundSegment(QImage &image, float fx, float fy, float dx, float dy, fl
 // A segment cut square at both ends, each end fading over a pixel: the coverage of a pixel is
 // the least of how far inside each of the four edges its centre lies (plus half a pixel).
 // Needs no square root, and the fading ends of two segments laid end to end add up to one.
-void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, float length,
+void blendFlatSegment(const Pixels &image, float fx, float fy, float dx, float dy, float length,
                       float reach, QRgb colour, RowSpan rows) {
     const SegmentAxes axes(fx, fy, dx, dy, length);
     const float ux = axes.ux;
@@ -190,7 +190,7 @@ void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, flo
     const float spanY = 0.5f * std::abs(uy) + reach * std::abs(ux);
     const auto [top, bottom] =
         rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
-    const int width = image.width();
+    const int width = image.width;
     const float scale = pixel::weightScale(colour);
     const float startEdge = 0.5f;
     const float endEdge = length + 0.5f;
@@ -226,7 +226,7 @@ void blendFlatSegment(QImage &image, float fx, float fy, float dx, float dy, flo
 
 } // namespace
 
-void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
+void blendSegment(const Pixels &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows, SegmentEnd end) {
     if (qAlpha(colour) == 0)
         return;
@@ -248,12 +248,13 @@ void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRg
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {
+    const Pixels pixels(image);
     pixel::clearUpperVectorState();
     for (qsizetype i = 1; i < points.size(); ++i)
-        blendSegment(image, points[i - 1], points[i], halfWidth, colour.rgba());
+        blendSegment(pixels, points[i - 1], points[i], halfWidth, colour.rgba());
 }
 
-void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
     if (qAlpha(colour) == 0 || !(radius > 0))
         return;
     const float cx = static_cast<float>(centre.x());
@@ -261,7 +262,7 @@ void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpa
     const float r = static_cast<float>(radius);
     const auto [top, bottom] = rowsBetween(image, rows, cy - r, cy + r);
     const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
-    const int right = std::min(image.width() - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
+    const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
     const float inverse = 1 / (r * r);
     const float scale = pixel::weightScale(colour);
 #ifdef T3ORB_PIXEL_SSE2
@@ -273,8 +274,8 @@ void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpa
     const __m128 rounding = _mm_set1_ps(0.5f);
     const __m128i spread = pixel::spreadColour(colour);
 #endif
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    uchar *bits = image.bits;
+    const qsizetype stride = image.stride;
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
         const float ey = y + 0.5f - cy;
@@ -303,12 +304,12 @@ void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpa
     }
 }
 
-void fadeQuarterToBlack(QImage &image, RowSpan rows, RowSpan columns) {
+void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
     const int first = std::max(0, columns.first);
-    const int width = std::min(image.width() - 1, columns.last) + 1; // past the last column
-    const int last = std::min(image.height() - 1, rows.last);
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    const int width = std::min(image.width - 1, columns.last) + 1; // past the last column
+    const int last = std::min(image.height - 1, rows.last);
+    uchar *bits = image.bits;
+    const qsizetype stride = image.stride;
     // Three quarters of each colour, rounded down, is the colour less a quarter rounded up.
     for (int y = std::max(0, rows.first); y <= last; ++y) {
         auto *line = reinterpret_cast<quint32 *>(bits + y * stride);

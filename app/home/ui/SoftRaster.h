@@ -24,6 +24,22 @@ struct RowSpan {
     int last = std::numeric_limits<int>::max();
 };
 
+// The pixels of a premultiplied ARGB32 image, taken once for many drawings: asking the image
+// for them at each of thousands of small shapes a frame costs more than some of the shapes.
+// Valid while the image is neither copied nor changed in size.
+struct Pixels {
+    uchar *bits;
+    qsizetype stride;
+    int width;
+    int height;
+
+    // Not explicit, so that the drawing functions take an image as well.
+    Pixels(QImage &image)
+        : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()),
+          height(image.height()) {}
+    QRgb *line(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
+};
+
 // How a segment ends at `to`.
 enum class SegmentEnd {
     // Round, so that the segments of a bending line meet without a gap (its start is flat, and
@@ -36,19 +52,19 @@ enum class SegmentEnd {
 
 // A line from `from` to `to`, `halfWidth` on each side, antialiased. Colours here are not
 // premultiplied (as QColor::rgba() gives them).
-void blendSegment(QImage &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
+void blendSegment(const Pixels &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows = {}, SegmentEnd end = SegmentEnd::Round);
 
 // Joined segments through `points`.
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
 
 // A soft glow: `colour` at the centre, fading to nothing at `radius`.
-void blendGlow(QImage &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
+void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
 // faintest remains reach black instead of lingering one step above it. `columns` are those of
 // each row that fade (both ends included).
-void fadeQuarterToBlack(QImage &image, RowSpan rows = {}, RowSpan columns = {});
+void fadeQuarterToBlack(const Pixels &image, RowSpan rows = {}, RowSpan columns = {});
 
 // The colour of a gradient with `stops` at position `t`, mixed the way QPainter mixes them.
 QColor gradientAt(const QGradientStops &stops, double t);

@@ -13,5 +13,8 @@ QImage radialSprite(const QGradientStops &stops, int diameter);
 // A colour from hue in degrees, saturation, lightness and opacity in 0–1, as style sheets write
 // hsl() and hsla().
 QColor hsla(double hue, double saturation, double lightness, double alpha = 1);
+// The same colour as hsla(...).rgba(), worked out directly: the fireworks ask for thousands a
+// frame.
+QRgb hslaRgba(double hue, double saturation, double lightness, double alpha = 1);
 
 } // namespace t3orb::ui
