@@ -147,13 +147,15 @@ TEST(BackgroundView, NothingRunsWhileHiddenMinimisedOrInTheTray) {
 TEST(BackgroundView, AClickOnTheBackgroundLaunchesARocketAndAClickOnAButtonDoesNot) {
     Home home;
     home.view->setFrozen(true); // no random launches between the clicks
+    // The frames before that may have launched some.
+    const qsizetype launched = home.fireworks().show()->rockets().size();
     QWindow *window = home.window.windowHandle();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(450, 70)); // the button
-    EXPECT_TRUE(home.fireworks().show()->rockets().isEmpty());
+    EXPECT_EQ(home.fireworks().show()->rockets().size(), launched);
 
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(200, 300));
-    ASSERT_EQ(home.fireworks().show()->rockets().size(), 1);
-    const auto &rocket = home.fireworks().show()->rockets().first();
+    ASSERT_EQ(home.fireworks().show()->rockets().size(), launched + 1);
+    const auto &rocket = home.fireworks().show()->rockets().last();
     EXPECT_EQ(rocket.target, QPointF(200, 300));
     EXPECT_EQ(rocket.position, QPointF(200, 600));
 }
