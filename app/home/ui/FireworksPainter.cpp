@@ -21,9 +21,7 @@ void FireworksPainter::resize(QSize size, qreal pixelRatio, qint64) {
         m_show->resize(QSizeF(size));
     makeCanvas(size, std::min<qreal>(pixelRatio, home::FireworksShow::MaxPixelRatio), Stage);
     m_batch.clear(m_canvas.size());
-    m_fadesSinceDrawn.assign(static_cast<size_t>(m_canvas.height() + ShapeBatch::BandRows - 1) /
-                                 ShapeBatch::BandRows * m_batch.tilesPerBand(),
-                             0);
+    m_fadesSinceDrawn.assign(static_cast<size_t>(m_batch.bandCount()) * m_batch.tilesPerBand(), 0);
 }
 
 void FireworksPainter::pointerPressed(QPointF position, qint64) {

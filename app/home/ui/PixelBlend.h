@@ -33,6 +33,11 @@ inline void blend(QRgb &under, QRgb colour, int weight) {
     under = channel(24) | channel(16) | channel(8) | channel(0);
 }
 
+// `colour` over `under` at coverage `cover` (0–1).
+inline void blendCovered(QRgb &under, QRgb colour, float cover) {
+    blend(under, colour, static_cast<int>(cover * weightScale(colour) + 0.5f));
+}
+
 #ifdef T3ORB_PIXEL_SSE2
 
 // Code that used the wide AVX registers (in Qt or the C library) may leave their upper halves
@@ -64,6 +69,23 @@ inline void blendFour(QRgb *pixels, __m128i weights, __m128i colour) {
     const __m128i high = mix(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(under, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(low, high));
 }
+
+// One colour to blend over groups of four pixels at their coverages.
+struct FourPixelBrush {
+    __m128 weights;  // a coverage of 1 as a weight
+    __m128 rounding; // to the nearest weight
+    __m128i colour;  // from `spreadColour`
+
+    explicit FourPixelBrush(QRgb rgba)
+        : weights(_mm_set1_ps(weightScale(rgba))), rounding(_mm_set1_ps(0.5f)),
+          colour(spreadColour(rgba)) {}
+
+    // Over the four pixels at `pixels`, at coverages `cover` (0–1 each).
+    void blend(QRgb *pixels, __m128 cover) const {
+        blendFour(pixels, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
+                  colour);
+    }
+};
 
 #else
 

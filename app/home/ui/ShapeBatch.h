@@ -27,6 +27,7 @@ public:
                     SegmentEnd end = SegmentEnd::Round);
     void addGlow(QPointF centre, double radius, QRgb colour);
 
+    int bandCount() const { return static_cast<int>(m_bands.size()); }
     int tilesPerBand() const { return m_tilesPerBand; }
     // Whether a shape of the batch reaches into tile `tile` of band `band`.
     bool touches(int band, int tile) const {

@@ -11,7 +11,7 @@ namespace t3orb::ui {
 
 namespace {
 
-using pixel::blend;
+using pixel::blendCovered;
 
 // Where a0 + aStep·y + b·x lies strictly between lo and hi: on row y an interval of x from
 // `from + step·y` to `to + step·y`, so a row needs no division. When b is zero the condition
@@ -52,7 +52,6 @@ inline std::pair<int, int> rowsBetween(const Pixels &image, RowSpan rows, float 
 
 // A round dot of radius `reach` (minus half a pixel of antialiasing) around `centre`.
 void blendDot(const Pixels &image, float cx, float cy, float reach, QRgb colour, RowSpan rows) {
-    const float scale = pixel::weightScale(colour);
     const auto [top, bottom] = rowsBetween(image, rows, cy - reach, cy + reach);
     const int left = std::max(0, static_cast<int>(std::ceil(cx - reach - 0.5f)));
     const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + reach - 0.5f)));
@@ -63,7 +62,7 @@ void blendDot(const Pixels &image, float cx, float cy, float reach, QRgb colour,
             const float ex = x + 0.5f - cx;
             const float cover = reach - std::sqrt(ex * ex + ey * ey);
             if (cover > 0)
-                blend(line[x], colour, static_cast<int>(std::min(cover, 1.0f) * scale + 0.5f));
+                blendCovered(line[x], colour, std::min(cover, 1.0f));
         }
     }
 }
@@ -84,20 +83,12 @@ struct SegmentAxes {
 struct SegmentQuads {
     __m128 alongSteps, acrossSteps; // along and across of pixels 0 to 3 from the first
     __m128 reaches, zero, ones;
-    __m128 weights, rounding;
-    __m128i spread;
+    pixel::FourPixelBrush brush;
 
     SegmentQuads(const SegmentAxes &axes, float reach, QRgb colour)
         : alongSteps(_mm_mul_ps(_mm_set1_ps(axes.ux), _mm_setr_ps(0, 1, 2, 3))),
           acrossSteps(_mm_mul_ps(_mm_set1_ps(axes.uy), _mm_setr_ps(0, 1, 2, 3))),
-          reaches(_mm_set1_ps(reach)), zero(_mm_setzero_ps()), ones(_mm_set1_ps(1)),
-          weights(_mm_set1_ps(pixel::weightScale(colour))), rounding(_mm_set1_ps(0.5f)),
-          spread(pixel::spreadColour(colour)) {}
-
-    // Blends the colour over four pixels at coverages `cover` (0–1).
-    void blend(QRgb *pixels, __m128 cover) const {
-        pixel::blendFour(pixels, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, weights), rounding)),
-                         spread);
+          reaches(_mm_set1_ps(reach)), zero(_mm_setzero_ps()), ones(_mm_set1_ps(1)), brush(colour) {
     }
 };
 #endif
@@ -113,8 +104,6 @@ void walkSegmentRows(const Pixels &image, const SegmentAxes &axes, int top, int 
     const RowInterval alongLimits(axes.alongAt00, axes.uy, axes.ux, alongLow, alongHigh, top,
                                   bottom);
     const float lastColumn = static_cast<float>(image.width - 1);
-    uchar *bits = image.bits;
-    const qsizetype stride = image.stride;
     float acrossFrom = acrossLimits.from + acrossLimits.step * top;
     float acrossTo = acrossLimits.to + acrossLimits.step * top;
     float alongFrom = alongLimits.from + alongLimits.step * top;
@@ -130,8 +119,8 @@ void walkSegmentRows(const Pixels &image, const SegmentAxes &axes, int top, int 
             continue;
         int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
         x += x < firstX;
-        row(reinterpret_cast<QRgb *>(bits + y * stride), x, static_cast<int>(lastX),
-            alongAtRow + x * axes.ux, acrossAtRow + x * axes.uy);
+        row(image.line(y), x, static_cast<int>(lastX), alongAtRow + x * axes.ux,
+            acrossAtRow + x * axes.uy);
     }
 }
 
@@ -144,7 +133,6 @@ void blendRoundSegment(const Pixels &image, float fx, float fy, float dx, float 
     const auto [top, bottom] =
         rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
     const int width = image.width;
-    const float scale = pixel::weightScale(colour);
 #ifdef T3ORB_PIXEL_SSE2
     const SegmentQuads q(axes, reach, colour);
     const __m128 lengths = _mm_set1_ps(length);
@@ -165,7 +153,7 @@ void blendRoundSegment(const Pixels &image, float fx, float fy, float dx, float 
                 __m128 cover =
                     _mm_min_ps(_mm_max_ps(_mm_sub_ps(q.reaches, distance), q.zero), q.ones);
                 cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, q.zero), cover); // the flat start
-                q.blend(line + x, cover);
+                q.brush.blend(line + x, cover);
             }
 #endif
             for (; x <= last; ++x, along += ux, across += uy) {
@@ -173,7 +161,7 @@ void blendRoundSegment(const Pixels &image, float fx, float fy, float dx, float 
                 const float distance = std::sqrt(past * past + across * across);
                 const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
                 if (along >= 0 && cover > 0) // not before the flat start
-                    blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
+                    blendCovered(line[x], colour, cover);
             }
         });
 }
@@ -191,7 +179,6 @@ void blendFlatSegment(const Pixels &image, float fx, float fy, float dx, float d
     const auto [top, bottom] =
         rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
     const int width = image.width;
-    const float scale = pixel::weightScale(colour);
     const float startEdge = 0.5f;
     const float endEdge = length + 0.5f;
 #ifdef T3ORB_PIXEL_SSE2
@@ -212,14 +199,14 @@ void blendFlatSegment(const Pixels &image, float fx, float fy, float dx, float d
                     _mm_min_ps(_mm_sub_ps(q.reaches, acrosses), _mm_add_ps(alongs, starts)),
                     _mm_min_ps(_mm_sub_ps(ends, alongs), q.ones));
                 const __m128 cover = _mm_max_ps(inside, q.zero);
-                q.blend(line + x, cover);
+                q.brush.blend(line + x, cover);
             }
 #endif
             for (; x <= last; ++x, along += ux, across += uy) {
                 const float cover =
                     std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
                 if (cover > 0)
-                    blend(line[x], colour, static_cast<int>(cover * scale + 0.5f));
+                    blendCovered(line[x], colour, cover);
             }
         });
 }
@@ -264,20 +251,15 @@ void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, 
     const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
     const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
     const float inverse = 1 / (r * r);
-    const float scale = pixel::weightScale(colour);
 #ifdef T3ORB_PIXEL_SSE2
     const __m128 steps = _mm_setr_ps(0, 1, 2, 3);
     const __m128 ones = _mm_set1_ps(1);
     const __m128 zero = _mm_setzero_ps();
     const __m128 inverses = _mm_set1_ps(inverse);
-    const __m128 weights = _mm_set1_ps(scale);
-    const __m128 rounding = _mm_set1_ps(0.5f);
-    const __m128i spread = pixel::spreadColour(colour);
+    const pixel::FourPixelBrush brush(colour);
 #endif
-    uchar *bits = image.bits;
-    const qsizetype stride = image.stride;
     for (int y = top; y <= bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        QRgb *line = image.line(y);
         const float ey = y + 0.5f - cy;
         int x = left;
 #ifdef T3ORB_PIXEL_SSE2
@@ -287,9 +269,7 @@ void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, 
             const __m128 d2 = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared), inverses);
             const __m128 near = _mm_max_ps(_mm_sub_ps(ones, d2), zero);
             const __m128 falloff = _mm_mul_ps(near, near);
-            pixel::blendFour(line + x,
-                             _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(falloff, weights), rounding)),
-                             spread);
+            brush.blend(line + x, falloff);
         }
 #endif
         for (; x <= right; ++x) {
@@ -299,7 +279,7 @@ void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, 
                 continue;
             // Bright in the middle, a long soft edge.
             const float falloff = (1 - d2) * (1 - d2);
-            blend(line[x], colour, static_cast<int>(falloff * scale + 0.5f));
+            blendCovered(line[x], colour, falloff);
         }
     }
 }
@@ -308,11 +288,9 @@ void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
     const int first = std::max(0, columns.first);
     const int width = std::min(image.width - 1, columns.last) + 1; // past the last column
     const int last = std::min(image.height - 1, rows.last);
-    uchar *bits = image.bits;
-    const qsizetype stride = image.stride;
     // Three quarters of each colour, rounded down, is the colour less a quarter rounded up.
     for (int y = std::max(0, rows.first); y <= last; ++y) {
-        auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
+        QRgb *line = image.line(y);
         int x = first;
 #ifdef T3ORB_PIXEL_SSE2
         // Sixteen channels at once: two rounding-up halvings make the quarter.

@@ -22,52 +22,36 @@ QImage radialSprite(const QGradientStops &stops, int diameter) {
     return sprite;
 }
 
+namespace {
+
+// A hue in degrees, any number of turns either way, within one turn.
+double hueWithinTurn(double hue) {
+    const double h = std::fmod(hue, 360.0);
+    return h < 0 ? h + 360 : h;
+}
+
+} // namespace
+
 QColor hsla(double hue, double saturation, double lightness, double alpha) {
-    double h = std::fmod(hue, 360.0);
-    if (h < 0)
-        h += 360;
-    return QColor::fromHslF(static_cast<float>(h / 360.0),
+    return QColor::fromHslF(static_cast<float>(hueWithinTurn(hue) / 360.0),
                             static_cast<float>(std::clamp(saturation, 0.0, 1.0)),
                             static_cast<float>(std::clamp(lightness, 0.0, 1.0)),
                             static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
 }
 
 QRgb hslaRgba(double hue, double saturation, double lightness, double alpha) {
-    double h = std::fmod(hue, 360.0);
-    if (h < 0)
-        h += 360;
-    const double s = std::clamp(saturation, 0.0, 1.0);
+    const double h = hueWithinTurn(hue);
     const double l = std::clamp(lightness, 0.0, 1.0);
-    // The chroma, spread over the six sectors of the hue circle.
-    const double chroma = (1 - std::abs(2 * l - 1)) * s;
-    const double sector = h / 60;
-    const double second = chroma * (1 - std::abs(std::fmod(sector, 2.0) - 1));
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(sector)) {
-    case 0:
-        r = chroma, g = second;
-        break;
-    case 1:
-        r = second, g = chroma;
-        break;
-    case 2:
-        g = chroma, b = second;
-        break;
-    case 3:
-        g = second, b = chroma;
-        break;
-    case 4:
-        r = second, b = chroma;
-        break;
-    default:
-        r = chroma, b = second;
-        break;
-    }
-    const double m = l - chroma / 2;
-    const auto byte = [](double v) {
+    const double a = std::clamp(saturation, 0.0, 1.0) * std::min(l, 1 - l);
+    // Each channel is the lightness moved by the saturation along a trapezoid over the hue
+    // circle, the three channels a third of a turn apart.
+    const auto channel = [&](double offset) {
+        const double k = std::fmod(offset + h / 30, 12.0);
+        const double v = l - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
         return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
     };
-    return qRgba(byte(r + m), byte(g + m), byte(b + m), byte(alpha));
+    return qRgba(channel(0), channel(8), channel(4),
+                 static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
 }
 
 } // namespace t3orb::ui
