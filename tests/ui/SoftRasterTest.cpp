@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,9 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
         {{-6.0, 4.0}, {25.0, -3.0}, 1.5},  // starting and ending outside the image
         {{18.2, 18.6}, {18.2, 18.6}, 1.5}, // no length: a dot, or nothing when square
         {{10.0, 20.0}, {10.3, 20.2}, 1.0}, // shorter than a pixel
+        {{25.0, 2.0}, {21.0, 37.0}, 1.9},  // steep and wide: five pixels a row
+        {{39.5, 5.0}, {39.7, 30.0}, 1.6},  // steep, along the right edge
+        {{1.2, 33.0}, {0.4, 6.0}, 1.1},    // steep, along the left edge
     };
     for (const SegmentEnd end : {SegmentEnd::Round, SegmentEnd::Flat})
         for (const auto &c : lines) {
@@ -123,6 +127,29 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
             EXPECT_LE(worst, 2) << c.from.x() << "," << c.from.y() << " → " << c.to.x() << ","
                                 << c.to.y() << (end == SegmentEnd::Flat ? " square" : " round");
         }
+}
+
+// A trail is drawn as few segments as stand for it within a tolerance; a bend, a turn back or
+// a point that is no number ends a run.
+TEST(SoftRaster, StraightRunsEndWhereATrailBends) {
+    const struct {
+        std::vector<QPointF> points;
+        int from;
+        int end;
+    } cases[] = {
+        {{{0, 0}, {5, 1}, {10, 2}, {15, 3}, {20, 4}}, 0, 4},     // straight
+        {{{0, 0}, {5, 0.4}, {10, 0}, {15, 0.4}, {20, 0}}, 0, 4}, // within half a pixel
+        {{{0, 0}, {5, 0}, {10, 0}, {12, 3}, {14, 6}}, 0, 2},     // bends at the third point
+        {{{0, 0}, {5, 0}, {10, 0}, {12, 3}, {14, 6}}, 2, 4},     // then straight again
+        {{{0, 0}, {10, 0}, {5, 0}}, 0, 1},                       // turns back on itself
+        {{{0, 0}, {3, 0}, {0, 0}}, 0, 1},                        // returns to its start
+        {{{0, 0}, {qQNaN(), 0}, {10, 0}}, 0, 1},                 // no number
+        {{{0, 0}, {1, 1}}, 0, 1},                                // one segment
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(straightRunEnd(c.points.data(), c.from, static_cast<int>(c.points.size()), 0.5),
+                  c.end)
+            << "from " << c.from << " of " << c.points.size();
 }
 
 // The light of the jellyfish moves with the pointer and the sea's stays put: either way each

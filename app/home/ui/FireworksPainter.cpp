@@ -12,6 +12,9 @@ const QColor Stage(0x15, 0x15, 0x15);
 constexpr double GlowRadius = 8;
 // Fading by three quarters, rounded down, takes any colour to black in 17 frames.
 constexpr quint8 FadesToBlack = 20;
+// How far (in device pixels) the points of a trail may lie off one straight segment drawn
+// through them: less than can be seen, and a spark's trail is mostly straight.
+constexpr double StraightEnough = 0.5;
 } // namespace
 
 void FireworksPainter::resize(QSize size, qreal pixelRatio, qint64) {
@@ -41,9 +44,12 @@ void FireworksPainter::frame(qint64 now) {
     const auto trail = [&](const auto &points, int count, double halfWidth, QRgb rgba) {
         if (count == 1)
             m_batch.addGlow(points[0] * ratio, halfWidth * ratio, rgba);
-        for (int i = 1; i < count; ++i)
-            m_batch.addSegment(points[i - 1] * ratio, points[i] * ratio, halfWidth * ratio, rgba,
+        for (int from = 0; from + 1 < count;) {
+            const int to = straightRunEnd(points.data(), from, count, StraightEnough / ratio);
+            m_batch.addSegment(points[from] * ratio, points[to] * ratio, halfWidth * ratio, rgba,
                                SegmentEnd::Flat); // a painted line's square ends
+            from = to;
+        }
     };
     for (const home::FireworksShow::Rocket &rocket : m_show->rockets()) {
         const double light = rocket.brightness / 100;

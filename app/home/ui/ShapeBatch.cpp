@@ -22,7 +22,7 @@ void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb col
     if (qAlpha(colour) == 0)
         return;
     const double reach = halfWidth + 1;
-    add({from, to, static_cast<float>(halfWidth), colour, false, end},
+    add({PreparedSegment(from, to, halfWidth, colour, end), {}, 0, 0},
         {std::min(from.x(), to.x()) - reach, std::min(from.y(), to.y()) - reach,
          std::max(from.x(), to.x()) + reach, std::max(from.y(), to.y()) + reach});
 }
@@ -31,7 +31,7 @@ void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
     if (qAlpha(colour) == 0)
         return;
     const double reach = radius + 1;
-    add({centre, centre, static_cast<float>(radius), colour, true, SegmentEnd::Round},
+    add({{}, centre, static_cast<float>(radius), colour},
         {centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach});
 }
 
@@ -65,11 +65,10 @@ void ShapeBatch::draw(QImage &image,
             continue; // an image taller than the batch was made for
         for (const int index : m_bands[band]) {
             const Shape &shape = m_shapes[index];
-            if (shape.glow)
-                blendGlow(pixels, shape.from, shape.size, shape.colour, rows);
+            if (shape.radius > 0)
+                blendGlow(pixels, shape.centre, shape.radius, shape.colour, rows);
             else
-                blendSegment(pixels, shape.from, shape.to, shape.size, shape.colour, rows,
-                             shape.end);
+                shape.segment.blend(pixels, rows);
         }
     }
 }

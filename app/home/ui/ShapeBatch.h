@@ -40,12 +40,10 @@ public:
 
 private:
     struct Shape {
-        QPointF from;
-        QPointF to; // a glow's centre is `from`
-        float size; // half the width, or the glow's radius
-        QRgb colour;
-        bool glow;
-        SegmentEnd end;
+        PreparedSegment segment; // worked out once for all the bands it touches
+        QPointF centre;          // of a glow
+        float radius = 0;        // of a glow; none for a segment
+        QRgb colour = 0;         // of a glow
     };
 
     struct Box {

@@ -13,36 +13,6 @@ namespace {
 
 using pixel::blendCovered;
 
-// Where a0 + aStep·y + b·x lies strictly between lo and hi: on row y an interval of x from
-// `from + step·y` to `to + step·y`, so a row needs no division. When b is zero the condition
-// does not depend on x, and it narrows the rows [top, bottom] instead.
-struct RowInterval {
-    float from = -1e9f;
-    float to = 1e9f;
-    float step = 0;
-
-    RowInterval(float a0, float aStep, float b, float lo, float hi, int &top, int &bottom) {
-        if (std::abs(b) >= 1e-6f) {
-            const float inverse = 1 / b; // x = (bound − a0 − aStep·y) / b
-            from = (lo - a0) * inverse;
-            to = (hi - a0) * inverse;
-            step = -aStep * inverse;
-            if (b < 0)
-                std::swap(from, to);
-        } else if (std::abs(aStep) >= 1e-6f) {
-            float first = (lo - a0) / aStep;
-            float last = (hi - a0) / aStep;
-            if (aStep < 0)
-                std::swap(first, last);
-            const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
-            top = std::max(top, row(std::floor(first)) + 1);
-            bottom = std::min(bottom, row(std::ceil(last)) - 1);
-        } else if (!(a0 > lo && a0 < hi)) {
-            bottom = top - 1;
-        }
-    }
-};
-
 // The image's rows within `rows` that a shape reaching from `top` to `bottom` (in pixel
 // coordinates) can touch: those whose centre lies within.
 inline std::pair<int, int> rowsBetween(const Pixels &image, RowSpan rows, float top, float bottom) {
@@ -67,17 +37,6 @@ void blendDot(const Pixels &image, float cx, float cy, float reach, QRgb colour,
     }
 }
 
-// A segment in its own axes: a pixel centre (x + 0.5, y + 0.5) is `along` the line from its
-// start and `across` it; both change by a constant from one pixel or row to the next.
-struct SegmentAxes {
-    float ux, uy;                // the unit vector along
-    float alongAt00, acrossAt00; // at pixel (0, 0)
-
-    SegmentAxes(float fx, float fy, float dx, float dy, float length)
-        : ux(dx / length), uy(dy / length), alongAt00((0.5f - fx) * ux + (0.5f - fy) * uy),
-          acrossAt00((0.5f - fx) * uy - (0.5f - fy) * ux) {}
-};
-
 #ifdef T3ORB_PIXEL_SSE2
 // What the four-pixel loops of a segment keep at hand.
 struct SegmentQuads {
@@ -85,153 +44,253 @@ struct SegmentQuads {
     __m128 reaches, zero, ones;
     pixel::FourPixelBrush brush;
 
-    SegmentQuads(const SegmentAxes &axes, float reach, QRgb colour)
-        : alongSteps(_mm_mul_ps(_mm_set1_ps(axes.ux), _mm_setr_ps(0, 1, 2, 3))),
-          acrossSteps(_mm_mul_ps(_mm_set1_ps(axes.uy), _mm_setr_ps(0, 1, 2, 3))),
+    SegmentQuads(float ux, float uy, float reach, QRgb colour)
+        : alongSteps(_mm_mul_ps(_mm_set1_ps(ux), _mm_setr_ps(0, 1, 2, 3))),
+          acrossSteps(_mm_mul_ps(_mm_set1_ps(uy), _mm_setr_ps(0, 1, 2, 3))),
           reaches(_mm_set1_ps(reach)), zero(_mm_setzero_ps()), ones(_mm_set1_ps(1)), brush(colour) {
     }
 };
 #endif
 
-// Calls `row(line, x, last, along, across)` for each row of `rows` from `top` to `bottom` with
-// the pixels x to `last` whose centres lie across within `reach` and along between `alongLow`
-// and `alongHigh` (along and across of pixel x given). The row limits move by a constant per
-// row, so a row needs no division.
-template <typename Row>
-void walkSegmentRows(const Pixels &image, const SegmentAxes &axes, int top, int bottom, float reach,
-                     float alongLow, float alongHigh, Row &&row) {
-    const RowInterval acrossLimits(axes.acrossAt00, -axes.ux, axes.uy, -reach, reach, top, bottom);
-    const RowInterval alongLimits(axes.alongAt00, axes.uy, axes.ux, alongLow, alongHigh, top,
-                                  bottom);
+} // namespace
+
+PreparedSegment::PreparedSegment(QPointF from, QPointF to, double halfWidth, QRgb colour,
+                                 SegmentEnd end)
+    : m_colour(colour) {
+    m_reach = static_cast<float>(halfWidth) + 0.5f;
+    m_fx = static_cast<float>(from.x());
+    m_fy = static_cast<float>(from.y());
+    const float dx = static_cast<float>(to.x()) - m_fx;
+    const float dy = static_cast<float>(to.y()) - m_fy;
+    m_length = std::sqrt(dx * dx + dy * dy);
+    if (qAlpha(colour) == 0 || !(m_length >= 0) || !std::isfinite(m_fx) || !std::isfinite(m_fy))
+        return; // nothing to draw, or at a position that is no number
+    const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
+    if (m_length < 1e-4f) {
+        if (end == SegmentEnd::Round)
+            m_kind = Kind::Dot;
+        return;
+    }
+    m_kind = end == SegmentEnd::Flat ? Kind::Flat : Kind::Round;
+    // A pixel centre (x + 0.5, y + 0.5) is `along` the line from its start and `across` it;
+    // both change by a constant from one pixel or row to the next.
+    m_ux = dx / m_length;
+    m_uy = dy / m_length;
+    m_alongAt00 = (0.5f - m_fx) * m_ux + (0.5f - m_fy) * m_uy;
+    m_acrossAt00 = (0.5f - m_fx) * m_uy - (0.5f - m_fy) * m_ux;
+    // A square end's corners reach half a pixel past it along the line and `reach` across it;
+    // a round end reaches `reach` every way.
+    const float spanY =
+        m_kind == Kind::Flat ? 0.5f * std::abs(m_uy) + m_reach * std::abs(m_ux) : m_reach;
+    m_top = row(std::ceil(std::min(m_fy, m_fy + dy) - spanY - 0.5f));
+    m_bottom = row(std::floor(std::max(m_fy, m_fy + dy) + spanY - 0.5f));
+    // Along from half a pixel before the start to half a pixel past the end when square, from
+    // the start (flat) to the end of the round end otherwise.
+    const float alongLow = m_kind == Kind::Flat ? -0.5f : 0.0f;
+    const float alongHigh = m_kind == Kind::Flat ? m_length + 0.5f : m_length + m_reach;
+    m_across = limits(m_acrossAt00, -m_ux, m_uy, -m_reach, m_reach);
+    m_along = limits(m_alongAt00, m_uy, m_ux, alongLow, alongHigh);
+    const float rowWidth =
+        std::min({std::abs(m_uy) > 1e-6f ? 2 * m_reach / std::abs(m_uy) : 1e9f,
+                  std::abs(m_ux) > 1e-6f ? (alongHigh - alongLow) / std::abs(m_ux) : 1e9f, 64.0f});
+    m_rowPixels = static_cast<int>(rowWidth + 0.01f) + 1; // centres in an open interval
+}
+
+// Where a0 + aStep·y + b·x lies strictly between lo and hi: on row y an interval of x from
+// `from + step·y` to `to + step·y`, so a row needs no division. When b is zero the condition
+// does not depend on x, and it narrows the rows instead.
+PreparedSegment::RowLimits PreparedSegment::limits(float a0, float aStep, float b, float lo,
+                                                   float hi) {
+    RowLimits limits;
+    if (std::abs(b) >= 1e-6f) {
+        const float inverse = 1 / b; // x = (bound − a0 − aStep·y) / b
+        limits.from = (lo - a0) * inverse;
+        limits.to = (hi - a0) * inverse;
+        limits.step = -aStep * inverse;
+        if (b < 0)
+            std::swap(limits.from, limits.to);
+    } else if (std::abs(aStep) >= 1e-6f) {
+        float first = (lo - a0) / aStep;
+        float last = (hi - a0) / aStep;
+        if (aStep < 0)
+            std::swap(first, last);
+        const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
+        m_top = std::max(m_top, row(std::floor(first)) + 1);
+        m_bottom = std::min(m_bottom, row(std::ceil(last)) - 1);
+    } else if (!(a0 > lo && a0 < hi)) {
+        m_bottom = m_top - 1;
+    }
+    return limits;
+}
+
+// Calls `row(line, x, last, along, across)` for each row of `rows` the segment reaches, with
+// the pixels x to `last` whose centres lie within its limits (along and across of pixel x
+// given). The row limits move by a constant per row, so a row needs no division. With `Groups`
+// set, a row's x is moved left where needed so that that many groups of four pixels from it
+// stay in the image.
+template <int Groups, typename Row>
+void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) const {
+    const int top = std::max({0, rows.first, m_top});
+    const int bottom = std::min({image.height - 1, rows.last, m_bottom});
     const float lastColumn = static_cast<float>(image.width - 1);
-    float acrossFrom = acrossLimits.from + acrossLimits.step * top;
-    float acrossTo = acrossLimits.to + acrossLimits.step * top;
-    float alongFrom = alongLimits.from + alongLimits.step * top;
-    float alongTo = alongLimits.to + alongLimits.step * top;
-    float alongAtRow = axes.alongAt00 + top * axes.uy;
-    float acrossAtRow = axes.acrossAt00 - top * axes.ux;
-    for (int y = top; y <= bottom; ++y, acrossFrom += acrossLimits.step,
-             acrossTo += acrossLimits.step, alongFrom += alongLimits.step,
-             alongTo += alongLimits.step, alongAtRow += axes.uy, acrossAtRow -= axes.ux) {
+    float acrossFrom = m_across.from + m_across.step * top;
+    float acrossTo = m_across.to + m_across.step * top;
+    float alongFrom = m_along.from + m_along.step * top;
+    float alongTo = m_along.to + m_along.step * top;
+    float alongAtRow = m_alongAt00 + top * m_uy;
+    float acrossAtRow = m_acrossAt00 - top * m_ux;
+    for (int y = top; y <= bottom; ++y, acrossFrom += m_across.step, acrossTo += m_across.step,
+             alongFrom += m_along.step, alongTo += m_along.step, alongAtRow += m_uy,
+             acrossAtRow -= m_ux) {
         const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
         const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
         if (firstX > lastX)
             continue;
         int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
         x += x < firstX;
-        row(image.line(y), x, static_cast<int>(lastX), alongAtRow + x * axes.ux,
-            acrossAtRow + x * axes.uy);
+        if constexpr (Groups > 0)
+            x = std::min(x, image.width - 4 * Groups);
+        row(image.line(y), x, static_cast<int>(lastX), alongAtRow + x * m_ux,
+            acrossAtRow + x * m_uy);
     }
 }
 
-// A segment with a flat start and a round end at `to`.
-void blendRoundSegment(const Pixels &image, float fx, float fy, float dx, float dy, float length,
-                       float reach, QRgb colour, RowSpan rows) {
-    const SegmentAxes axes(fx, fy, dx, dy, length);
-    const float ux = axes.ux;
-    const float uy = axes.uy;
-    const auto [top, bottom] =
-        rowsBetween(image, rows, std::min(fy, fy + dy) - reach, std::max(fy, fy + dy) + reach);
-    const int width = image.width;
-#ifdef T3ORB_PIXEL_SSE2
-    const SegmentQuads q(axes, reach, colour);
-    const __m128 lengths = _mm_set1_ps(length);
-#endif
-    // Along from 0 (the flat start) to the end of the round end past `to`.
-    walkSegmentRows(
-        image, axes, top, bottom, reach, 0, length + reach,
-        [&](QRgb *line, int x, int last, float along, float across) {
-#ifdef T3ORB_PIXEL_SSE2
-            // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
-            // no coverage from the same sums, so the last group needs no mask.
-            for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
-                const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
-                const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), q.acrossSteps);
-                const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), q.zero);
-                const __m128 distance =
-                    _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
-                __m128 cover =
-                    _mm_min_ps(_mm_max_ps(_mm_sub_ps(q.reaches, distance), q.zero), q.ones);
-                cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, q.zero), cover); // the flat start
-                q.brush.blend(line + x, cover);
-            }
-#endif
-            for (; x <= last; ++x, along += ux, across += uy) {
-                const float past = std::max(along - length, 0.0f); // into the round end
-                const float distance = std::sqrt(past * past + across * across);
-                const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
-                if (along >= 0 && cover > 0) // not before the flat start
-                    blendCovered(line[x], colour, cover);
-            }
-        });
+void PreparedSegment::blend(const Pixels &image, RowSpan rows) const {
+    switch (m_kind) {
+    case Kind::Nothing:
+        return;
+    case Kind::Dot:
+        blendDot(image, m_fx, m_fy, m_reach, m_colour, rows);
+        return;
+    case Kind::Round:
+        blendRound(image, rows);
+        return;
+    case Kind::Flat:
+        blendFlat(image, rows);
+        return;
+    }
 }
 
-// A segment cut square at both ends, each end fading over a pixel: the coverage of a pixel is
-// the least of how far inside each of the four edges its centre lies (plus half a pixel).
-// Needs no square root, and the fading ends of two segments laid end to end add up to one.
-void blendFlatSegment(const Pixels &image, float fx, float fy, float dx, float dy, float length,
-                      float reach, QRgb colour, RowSpan rows) {
-    const SegmentAxes axes(fx, fy, dx, dy, length);
-    const float ux = axes.ux;
-    const float uy = axes.uy;
-    // The corners reach half a pixel past each end along the line and `reach` across it.
-    const float spanY = 0.5f * std::abs(uy) + reach * std::abs(ux);
-    const auto [top, bottom] =
-        rowsBetween(image, rows, std::min(fy, fy + dy) - spanY, std::max(fy, fy + dy) + spanY);
+// A flat start and a round end: the coverage of a pixel is how far within `reach` of the line
+// (past the end: of the end point) its centre lies.
+void PreparedSegment::blendRound(const Pixels &image, RowSpan rows) const {
+    const float ux = m_ux;
+    const float uy = m_uy;
+    const float length = m_length;
+    const float reach = m_reach;
+    const QRgb colour = m_colour;
+    const int width = image.width;
+#ifdef T3ORB_PIXEL_SSE2
+    const SegmentQuads q(ux, uy, reach, colour);
+    const __m128 lengths = _mm_set1_ps(length);
+#endif
+    walkRows<0>(image, rows, [&](QRgb *line, int x, int last, float along, float across) {
+#ifdef T3ORB_PIXEL_SSE2
+        // Four pixels at a time: a row is rarely longer, and a pixel past the line's end gets
+        // no coverage from the same sums, so the last group needs no mask.
+        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
+            const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
+            const __m128 acrosses = _mm_add_ps(_mm_set1_ps(across), q.acrossSteps);
+            const __m128 past = _mm_max_ps(_mm_sub_ps(alongs, lengths), q.zero);
+            const __m128 distance =
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(acrosses, acrosses)));
+            __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(q.reaches, distance), q.zero), q.ones);
+            cover = _mm_andnot_ps(_mm_cmplt_ps(alongs, q.zero), cover); // the flat start
+            q.brush.blend(line + x, cover);
+        }
+#endif
+        for (; x <= last; ++x, along += ux, across += uy) {
+            const float past = std::max(along - length, 0.0f); // into the round end
+            const float distance = std::sqrt(past * past + across * across);
+            const float cover = std::clamp(reach - distance, 0.0f, 1.0f);
+            if (along >= 0 && cover > 0) // not before the flat start
+                blendCovered(line[x], colour, cover);
+        }
+    });
+}
+
+// Cut square at both ends, each end fading over a pixel: the coverage of a pixel is the least
+// of how far inside each of the four edges its centre lies (plus half a pixel). Needs no square
+// root, and the fading ends of two segments laid end to end add up to one.
+void PreparedSegment::blendFlat(const Pixels &image, RowSpan rows) const {
+    const float ux = m_ux;
+    const float uy = m_uy;
+    const float reach = m_reach;
+    const QRgb colour = m_colour;
     const int width = image.width;
     const float startEdge = 0.5f;
-    const float endEdge = length + 0.5f;
+    const float endEdge = m_length + 0.5f;
 #ifdef T3ORB_PIXEL_SSE2
-    const SegmentQuads q(axes, reach, colour);
+    const SegmentQuads q(ux, uy, reach, colour);
     const __m128 starts = _mm_set1_ps(startEdge);
     const __m128 ends = _mm_set1_ps(endEdge);
     const __m128 signBit = _mm_set1_ps(-0.0f);
-#endif
-    walkSegmentRows(
-        image, axes, top, bottom, reach, -startEdge, endEdge,
-        [&](QRgb *line, int x, int last, float along, float across) {
-#ifdef T3ORB_PIXEL_SSE2
-            for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy) {
-                const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
-                const __m128 acrosses =
-                    _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), q.acrossSteps));
-                const __m128 inside = _mm_min_ps(
-                    _mm_min_ps(_mm_sub_ps(q.reaches, acrosses), _mm_add_ps(alongs, starts)),
-                    _mm_min_ps(_mm_sub_ps(ends, alongs), q.ones));
-                const __m128 cover = _mm_max_ps(inside, q.zero);
-                q.brush.blend(line + x, cover);
-            }
-#endif
-            for (; x <= last; ++x, along += ux, across += uy) {
-                const float cover =
-                    std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
-                if (cover > 0)
-                    blendCovered(line[x], colour, cover);
-            }
+    const auto blendGroup = [&](QRgb *pixels, float along, float across) {
+        const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
+        const __m128 acrosses =
+            _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), q.acrossSteps));
+        const __m128 inside =
+            _mm_min_ps(_mm_min_ps(_mm_sub_ps(q.reaches, acrosses), _mm_add_ps(alongs, starts)),
+                       _mm_min_ps(_mm_sub_ps(ends, alongs), q.ones));
+        q.brush.blend(pixels, _mm_max_ps(inside, q.zero));
+    };
+    // A steep line holds few pixels per row. It gets a fixed number of groups of four per row,
+    // their pixels past its edges getting no coverage: a row of one or two groups costs less
+    // than the processor's wrong guesses of where a row of varying length ends.
+    if (width >= 8 && m_rowPixels <= 4) {
+        walkRows<1>(image, rows, [&](QRgb *line, int x, int, float along, float across) {
+            blendGroup(line + x, along, across);
         });
+        return;
+    }
+    if (width >= 8 && m_rowPixels <= 8) {
+        walkRows<2>(image, rows, [&](QRgb *line, int x, int, float along, float across) {
+            blendGroup(line + x, along, across);
+            blendGroup(line + x + 4, along + 4 * ux, across + 4 * uy);
+        });
+        return;
+    }
+#endif
+    walkRows<0>(image, rows, [&](QRgb *line, int x, int last, float along, float across) {
+#ifdef T3ORB_PIXEL_SSE2
+        for (; x <= last && x + 3 < width; x += 4, along += 4 * ux, across += 4 * uy)
+            blendGroup(line + x, along, across);
+#endif
+        for (; x <= last; ++x, along += ux, across += uy) {
+            const float cover =
+                std::min({reach - std::abs(across), along + startEdge, endEdge - along, 1.0f});
+            if (cover > 0)
+                blendCovered(line[x], colour, cover);
+        }
+    });
 }
-
-} // namespace
 
 void blendSegment(const Pixels &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows, SegmentEnd end) {
-    if (qAlpha(colour) == 0)
-        return;
-    const float reach = static_cast<float>(halfWidth) + 0.5f;
-    const float fx = static_cast<float>(from.x());
-    const float fy = static_cast<float>(from.y());
-    const float dx = static_cast<float>(to.x()) - fx;
-    const float dy = static_cast<float>(to.y()) - fy;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length < 1e-4f) {
-        if (end == SegmentEnd::Round)
-            blendDot(image, fx, fy, reach, colour, rows);
-        return;
+    PreparedSegment(from, to, halfWidth, colour, end).blend(image, rows);
+}
+
+int straightRunEnd(const QPointF *points, int from, int count, double tolerance) {
+    // How far `point` lies from the segment (not only its line: a trail may turn back).
+    const auto offBy = [](QPointF point, QPointF start, QPointF end) {
+        const QPointF chord = end - start;
+        const double lengthSquared = QPointF::dotProduct(chord, chord);
+        const double t =
+            lengthSquared > 0
+                ? std::clamp(QPointF::dotProduct(point - start, chord) / lengthSquared, 0.0, 1.0)
+                : 0.0;
+        const QPointF off = point - (start + t * chord);
+        return std::sqrt(QPointF::dotProduct(off, off));
+    };
+    int end = from + 1;
+    for (int next = end + 1; next < count; ++next) {
+        for (int k = from + 1; k < next; ++k) {
+            if (!(offBy(points[k], points[from], points[next]) <= tolerance))
+                return end;
+        }
+        end = next;
     }
-    if (end == SegmentEnd::Flat)
-        blendFlatSegment(image, fx, fy, dx, dy, length, reach, colour, rows);
-    else
-        blendRoundSegment(image, fx, fy, dx, dy, length, reach, colour, rows);
+    return end;
 }
 
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour) {

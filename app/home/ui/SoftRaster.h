@@ -50,10 +50,51 @@ enum class SegmentEnd {
     Flat,
 };
 
+// A line from `from` to `to`, `halfWidth` on each side, antialiased, worked out once to be drawn
+// a band of rows at a time (as a batch of shapes draws it). Colours here are not premultiplied
+// (as QColor::rgba() gives them).
+class PreparedSegment {
+public:
+    PreparedSegment() = default; // nothing
+    PreparedSegment(QPointF from, QPointF to, double halfWidth, QRgb colour, SegmentEnd end);
+
+    // Draws the part of the segment within `rows`.
+    void blend(const Pixels &image, RowSpan rows = {}) const;
+
+private:
+    enum class Kind : quint8 { Nothing, Dot, Round, Flat };
+    // On row y, x from `from + step·y` to `to + step·y`.
+    struct RowLimits {
+        float from = -1e9f;
+        float to = 1e9f;
+        float step = 0;
+    };
+
+    RowLimits limits(float a0, float aStep, float b, float lo, float hi);
+    template <int Groups, typename Row>
+    void walkRows(const Pixels &image, RowSpan rows, Row &&row) const;
+    void blendRound(const Pixels &image, RowSpan rows) const;
+    void blendFlat(const Pixels &image, RowSpan rows) const;
+
+    float m_fx = 0, m_fy = 0, m_length = 0, m_reach = 0;
+    float m_ux = 0, m_uy = 0;                // the unit vector along
+    float m_alongAt00 = 0, m_acrossAt00 = 0; // of pixel (0, 0)'s centre
+    RowLimits m_across, m_along;             // the pixels within reach across, and along it
+    int m_top = 0, m_bottom = -1;            // the rows it can touch
+    int m_rowPixels = 0;                     // the most pixels a row of it can hold
+    QRgb m_colour = 0;
+    Kind m_kind = Kind::Nothing;
+};
+
 // A line from `from` to `to`, `halfWidth` on each side, antialiased. Colours here are not
 // premultiplied (as QColor::rgba() gives them).
 void blendSegment(const Pixels &image, QPointF from, QPointF to, double halfWidth, QRgb colour,
                   RowSpan rows = {}, SegmentEnd end = SegmentEnd::Round);
+
+// The last point of the run of `points` from `from` (of `count`) that one straight segment can
+// stand for: every point in between lies within `tolerance` of it. Drawing a nearly straight
+// line as one segment spares the work of each short piece's ends.
+int straightRunEnd(const QPointF *points, int from, int count, double tolerance);
 
 // Joined segments through `points`.
 void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, const QColor &colour);
