@@ -26,6 +26,8 @@ namespace {
 
 // A hue in degrees, any number of turns either way, within one turn.
 double hueWithinTurn(double hue) {
+    if (hue >= 0 && hue < 360)
+        return hue;
     const double h = std::fmod(hue, 360.0);
     return h < 0 ? h + 360 : h;
 }
@@ -45,13 +47,18 @@ QRgb hslaRgba(double hue, double saturation, double lightness, double alpha) {
     const double a = std::clamp(saturation, 0.0, 1.0) * std::min(l, 1 - l);
     // Each channel is the lightness moved by the saturation along a trapezoid over the hue
     // circle, the three channels a third of a turn apart.
-    const auto channel = [&](double offset) {
-        const double k = std::fmod(offset + h / 30, 12.0);
-        const double v = l - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
-        return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    // Thousands of calls a frame: with the hue within a turn k stays below 20, and the levels
+    // rounded are never negative, so a subtraction and a truncation do.
+    const auto level = [](double v) { // no number counts as none
+        return static_cast<int>((v > 0 ? std::min(v, 1.0) : 0.0) * 255 + 0.5);
     };
-    return qRgba(channel(0), channel(8), channel(4),
-                 static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    const auto channel = [&](double offset) {
+        double k = offset + h / 30;
+        if (k >= 12)
+            k -= 12;
+        return level(l - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})));
+    };
+    return qRgba(channel(0), channel(8), channel(4), level(alpha));
 }
 
 } // namespace t3orb::ui
