@@ -130,18 +130,26 @@ PreparedSegment::RowLimits PreparedSegment::limits(float a0, float aStep, float 
 // stay in the image.
 template <int Groups, typename Row>
 void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) const {
+    // Everything the loop needs is copied here: the drawing's stores of pixels could otherwise
+    // stand for stores into this segment or the image's description, to be read again each row.
     const int top = std::max({0, rows.first, m_top});
     const int bottom = std::min({image.height - 1, rows.last, m_bottom});
     const float lastColumn = static_cast<float>(image.width - 1);
-    float acrossFrom = m_across.from + m_across.step * top;
-    float acrossTo = m_across.to + m_across.step * top;
-    float alongFrom = m_along.from + m_along.step * top;
-    float alongTo = m_along.to + m_along.step * top;
-    float alongAtRow = m_alongAt00 + top * m_uy;
-    float acrossAtRow = m_acrossAt00 - top * m_ux;
-    for (int y = top; y <= bottom; ++y, acrossFrom += m_across.step, acrossTo += m_across.step,
-             alongFrom += m_along.step, alongTo += m_along.step, alongAtRow += m_uy,
-             acrossAtRow -= m_ux) {
+    const int lastStart = image.width - 4 * Groups;
+    uchar *const bits = image.bits;
+    const qsizetype stride = image.stride;
+    const float ux = m_ux;
+    const float uy = m_uy;
+    const RowLimits across = m_across;
+    const RowLimits along = m_along;
+    float acrossFrom = across.from + across.step * top;
+    float acrossTo = across.to + across.step * top;
+    float alongFrom = along.from + along.step * top;
+    float alongTo = along.to + along.step * top;
+    float alongAtRow = m_alongAt00 + top * uy;
+    float acrossAtRow = m_acrossAt00 - top * ux;
+    for (int y = top; y <= bottom; ++y, acrossFrom += across.step, acrossTo += across.step,
+             alongFrom += along.step, alongTo += along.step, alongAtRow += uy, acrossAtRow -= ux) {
         const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
         const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
         if (firstX > lastX)
@@ -149,9 +157,9 @@ void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) con
         int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
         x += x < firstX;
         if constexpr (Groups > 0)
-            x = std::min(x, image.width - 4 * Groups);
-        row(image.line(y), x, static_cast<int>(lastX), alongAtRow + x * m_ux,
-            acrossAtRow + x * m_uy);
+            x = std::min(x, lastStart);
+        row(reinterpret_cast<QRgb *>(bits + y * stride), x, static_cast<int>(lastX),
+            alongAtRow + x * ux, acrossAtRow + x * uy);
     }
 }
 
@@ -225,7 +233,7 @@ void PreparedSegment::blendFlat(const Pixels &image, RowSpan rows) const {
     const __m128 starts = _mm_set1_ps(startEdge);
     const __m128 ends = _mm_set1_ps(endEdge);
     const __m128 signBit = _mm_set1_ps(-0.0f);
-    const auto blendGroup = [&](QRgb *pixels, float along, float across) {
+    const auto blendGroup = [q, starts, ends, signBit](QRgb *pixels, float along, float across) {
         const __m128 alongs = _mm_add_ps(_mm_set1_ps(along), q.alongSteps);
         const __m128 acrosses =
             _mm_andnot_ps(signBit, _mm_add_ps(_mm_set1_ps(across), q.acrossSteps));
@@ -238,16 +246,17 @@ void PreparedSegment::blendFlat(const Pixels &image, RowSpan rows) const {
     // their pixels past its edges getting no coverage: a row of one or two groups costs less
     // than the processor's wrong guesses of where a row of varying length ends.
     if (width >= 8 && m_rowPixels <= 4) {
-        walkRows<1>(image, rows, [&](QRgb *line, int x, int, float along, float across) {
+        walkRows<1>(image, rows, [blendGroup](QRgb *line, int x, int, float along, float across) {
             blendGroup(line + x, along, across);
         });
         return;
     }
     if (width >= 8 && m_rowPixels <= 8) {
-        walkRows<2>(image, rows, [&](QRgb *line, int x, int, float along, float across) {
-            blendGroup(line + x, along, across);
-            blendGroup(line + x + 4, along + 4 * ux, across + 4 * uy);
-        });
+        walkRows<2>(image, rows,
+                    [blendGroup, ux, uy](QRgb *line, int x, int, float along, float across) {
+                        blendGroup(line + x, along, across);
+                        blendGroup(line + x + 4, along + 4 * ux, across + 4 * uy);
+                    });
         return;
     }
 #endif
@@ -271,21 +280,27 @@ void blendSegment(const Pixels &image, QPointF from, QPointF to, double halfWidt
 }
 
 int straightRunEnd(const QPointF *points, int from, int count, double tolerance) {
-    // How far `point` lies from the segment (not only its line: a trail may turn back).
-    const auto offBy = [](QPointF point, QPointF start, QPointF end) {
+    // Whether `point` lies within `tolerance` of the segment (not only of its line: a trail may
+    // turn back), in squares, for thousands of trails a frame.
+    const double toleranceSquared = tolerance * tolerance;
+    const auto near = [toleranceSquared](QPointF point, QPointF start, QPointF end) {
         const QPointF chord = end - start;
+        const QPointF off = point - start;
+        const double along = QPointF::dotProduct(off, chord);
         const double lengthSquared = QPointF::dotProduct(chord, chord);
-        const double t =
-            lengthSquared > 0
-                ? std::clamp(QPointF::dotProduct(point - start, chord) / lengthSquared, 0.0, 1.0)
-                : 0.0;
-        const QPointF off = point - (start + t * chord);
-        return std::sqrt(QPointF::dotProduct(off, off));
+        if (along <= 0)
+            return QPointF::dotProduct(off, off) <= toleranceSquared;
+        if (along >= lengthSquared) {
+            const QPointF past = point - end;
+            return QPointF::dotProduct(past, past) <= toleranceSquared;
+        }
+        const double across = chord.x() * off.y() - chord.y() * off.x(); // times the length
+        return across * across <= toleranceSquared * lengthSquared;
     };
     int end = from + 1;
     for (int next = end + 1; next < count; ++next) {
         for (int k = from + 1; k < next; ++k) {
-            if (!(offBy(points[k], points[from], points[next]) <= tolerance))
+            if (!near(points[k], points[from], points[next]))
                 return end;
         }
         end = next;
