@@ -10,8 +10,9 @@ namespace t3orb::ui {
 namespace {
 const QColor Stage(0x15, 0x15, 0x15);
 constexpr double GlowRadius = 8;
-// Fading by three quarters, rounded down, takes any colour to black in 17 frames.
-constexpr quint8 FadesToBlack = 20;
+// Fading by three quarters, rounded down, takes any colour to black in 17 frames
+// (255, 191, 143, … 3, 2, 1, 0).
+constexpr quint8 FadesToBlack = 17;
 // How far (in device pixels) the points of a trail may lie off one straight segment drawn
 // through them: less than can be seen, and a spark's trail is mostly straight.
 constexpr double StraightEnough = 0.5;
