@@ -150,16 +150,23 @@ void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) con
     float acrossAtRow = m_acrossAt00 - top * ux;
     for (int y = top; y <= bottom; ++y, acrossFrom += across.step, acrossTo += across.step,
              alongFrom += along.step, alongTo += along.step, alongAtRow += uy, acrossAtRow -= ux) {
-        const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
-        const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
-        if (firstX > lastX)
-            continue;
-        int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
-        x += x < firstX;
-        if constexpr (Groups > 0)
-            x = std::min(x, lastStart);
-        row(reinterpret_cast<QRgb *>(bits + y * stride), x, static_cast<int>(lastX),
-            alongAtRow + x * ux, acrossAtRow + x * uy);
+        QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        if constexpr (Groups > 0) {
+            // No test of whether the row holds a pixel at all: past the segment's ends the
+            // groups get no coverage, which costs less than the test for the many rows that do.
+            const float firstX = std::min(std::max({acrossFrom, alongFrom, 0.0f}), lastColumn);
+            int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
+            x = std::min(x + (x < firstX), lastStart);
+            row(line, x, x + 4 * Groups - 1, alongAtRow + x * ux, acrossAtRow + x * uy);
+        } else {
+            const float firstX = std::max(std::max(acrossFrom, alongFrom), 0.0f);
+            const float lastX = std::min(std::min(acrossTo, alongTo), lastColumn);
+            if (firstX > lastX)
+                continue;
+            int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
+            x += x < firstX;
+            row(line, x, static_cast<int>(lastX), alongAtRow + x * ux, acrossAtRow + x * uy);
+        }
     }
 }
 
