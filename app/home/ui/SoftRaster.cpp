@@ -154,7 +154,7 @@ void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) con
         if constexpr (Groups > 0) {
             // No test of whether the row holds a pixel at all: past the segment's ends the
             // groups get no coverage, which costs less than the test for the many rows that do.
-            const float firstX = std::min(std::max({acrossFrom, alongFrom, 0.0f}), lastColumn);
+            const float firstX = std::min(std::max(std::max(acrossFrom, alongFrom), 0.0f), lastColumn);
             int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
             x = std::min(x + (x < firstX), lastStart);
             row(line, x, x + 4 * Groups - 1, alongAtRow + x * ux, acrossAtRow + x * uy);
