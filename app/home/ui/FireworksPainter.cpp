@@ -72,22 +72,29 @@ void FireworksPainter::frame(qint64 now) {
     // Each band of rows fades ("rgba(0, 0, 0, 0.25)": the trails fade) just before its shapes are
     // drawn, so its pixels come from memory once a frame.
     m_batch.draw(m_canvas, [this](const Pixels &image, RowSpan rows) {
-        // Only the tiles that are not black yet fade: most of the sky, most of the time.
+        // Only the tiles that are not black yet fade: most of the sky, most of the time. Tiles
+        // side by side fade together, each row in one go.
         const int band = rows.first / ShapeBatch::BandRows;
         const int tiles = m_batch.tilesPerBand();
-        for (int tile = 0; tile < tiles; ++tile) {
-            const size_t at = static_cast<size_t>(band) * tiles + tile;
-            if (at >= m_fadesSinceDrawn.size())
-                break;
-            quint8 &fades = m_fadesSinceDrawn[at];
-            if (fades < FadesToBlack) {
-                fadeQuarterToBlack(
-                    image, rows,
-                    {tile * ShapeBatch::TileColumns, (tile + 1) * ShapeBatch::TileColumns - 1});
-                ++fades;
+        if (static_cast<size_t>(band + 1) * tiles > m_fadesSinceDrawn.size())
+            return;
+        quint8 *fades = m_fadesSinceDrawn.data() + static_cast<size_t>(band) * tiles;
+        for (int tile = 0; tile < tiles;) {
+            if (fades[tile] >= FadesToBlack) {
+                ++tile;
+                continue;
             }
+            const int first = tile;
+            while (tile < tiles && fades[tile] < FadesToBlack)
+                ++tile;
+            fadeQuarterToBlack(
+                image, rows, {first * ShapeBatch::TileColumns, tile * ShapeBatch::TileColumns - 1});
+        }
+        for (int tile = 0; tile < tiles; ++tile) {
             if (m_batch.touches(band, tile))
-                fades = 0;
+                fades[tile] = 0;
+            else if (fades[tile] < FadesToBlack)
+                ++fades[tile];
         }
     });
 }

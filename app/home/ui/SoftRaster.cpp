@@ -154,7 +154,8 @@ void PreparedSegment::walkRows(const Pixels &image, RowSpan rows, Row &&row) con
         if constexpr (Groups > 0) {
             // No test of whether the row holds a pixel at all: past the segment's ends the
             // groups get no coverage, which costs less than the test for the many rows that do.
-            const float firstX = std::min(std::max(std::max(acrossFrom, alongFrom), 0.0f), lastColumn);
+            const float firstX =
+                std::min(std::max(std::max(acrossFrom, alongFrom), 0.0f), lastColumn);
             int x = static_cast<int>(firstX); // at least 0 here, so a cast rounds down
             x = std::min(x + (x < firstX), lastStart);
             row(line, x, x + 4 * Groups - 1, alongAtRow + x * ux, acrossAtRow + x * uy);
@@ -377,7 +378,11 @@ void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
         // Sixteen channels at once: two rounding-up halvings make the quarter.
         const __m128i zero = _mm_setzero_si128();
         const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000));
+        // The next row comes from memory while this one fades.
+        const QRgb *next = y < last ? image.line(y + 1) : line;
         for (; x + 3 < width; x += 4) {
+            if ((x & 15) == 0)
+                _mm_prefetch(reinterpret_cast<const char *>(next + x), _MM_HINT_T0);
             auto *pixels = reinterpret_cast<__m128i *>(line + x);
             const __m128i colour = _mm_loadu_si128(pixels);
             const __m128i quarter = _mm_avg_epu8(_mm_avg_epu8(colour, zero), zero);
