@@ -378,8 +378,9 @@ void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
         // Sixteen channels at once: two rounding-up halvings make the quarter.
         const __m128i zero = _mm_setzero_si128();
         const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000));
-        // The next row comes from memory while this one fades.
-        const QRgb *next = y < last ? image.line(y + 1) : line;
+        // The next row (after a band, the next band's first) comes from memory while this one
+        // fades.
+        const QRgb *next = image.line(std::min(y + 1, image.height - 1));
         for (; x + 3 < width; x += 4) {
             if ((x & 15) == 0)
                 _mm_prefetch(reinterpret_cast<const char *>(next + x), _MM_HINT_T0);
