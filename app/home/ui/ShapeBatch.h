@@ -16,7 +16,7 @@ namespace t3orb::ui {
 // still sees the shapes in the order they were added, so the result is the same.
 class ShapeBatch {
 public:
-    static constexpr int BandRows = 16;
+    static constexpr int BandRows = 32;
     // A band is cut into tiles this wide, so a caller can tell which parts of it the shapes touch.
     static constexpr int TileColumns = 64;
 
