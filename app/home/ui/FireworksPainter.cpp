@@ -42,6 +42,19 @@ void FireworksPainter::frame(qint64 now) {
     // take several times longer for, in the order the show holds them.
     m_batch.clear(m_canvas.size());
     const qreal ratio = m_canvas.devicePixelRatio();
+    // Sparks live on after falling out of the window: theirs are skipped before any work.
+    const QSizeF sky = QSizeF(m_canvas.size()) / ratio;
+    const auto onSky = [&](const auto &points, int count, double reach) {
+        double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x());
+            right = std::max(right, points[i].x());
+            top = std::min(top, points[i].y());
+            bottom = std::max(bottom, points[i].y());
+        }
+        return right > -reach && left < sky.width() + reach && bottom > -reach &&
+               top < sky.height() + reach;
+    };
     const auto trail = [&](const auto &points, int count, double halfWidth, QRgb rgba) {
         if (count == 1)
             m_batch.addGlow(points[0] * ratio, halfWidth * ratio, rgba);
@@ -64,7 +77,7 @@ void FireworksPainter::frame(qint64 now) {
                             hslaRgba(spark.hue, 1.0, 0.5, spark.opacity * 0.6));
     }
     for (const home::FireworksShow::Spark &spark : sparks) {
-        if (spark.opacity > 0)
+        if (spark.opacity > 0 && onSky(spark.trail.points, spark.trail.count, spark.size + 1))
             trail(spark.trail.points, spark.trail.count, spark.size,
                   hslaRgba(spark.hue, 1.0, spark.brightness / 100, spark.opacity));
     }

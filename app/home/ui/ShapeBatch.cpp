@@ -22,23 +22,29 @@ void ShapeBatch::addSegment(QPointF from, QPointF to, double halfWidth, QRgb col
     if (qAlpha(colour) == 0)
         return;
     const double reach = halfWidth + 1;
-    add({PreparedSegment(from, to, halfWidth, colour, end), {}, 0, 0},
-        {std::min(from.x(), to.x()) - reach, std::min(from.y(), to.y()) - reach,
-         std::max(from.x(), to.x()) + reach, std::max(from.y(), to.y()) + reach});
+    const Box box{std::min(from.x(), to.x()) - reach, std::min(from.y(), to.y()) - reach,
+                  std::max(from.x(), to.x()) + reach, std::max(from.y(), to.y()) + reach};
+    if (within(box)) // before the segment is worked out
+        add({PreparedSegment(from, to, halfWidth, colour, end), {}, 0, 0}, box);
 }
 
 void ShapeBatch::addGlow(QPointF centre, double radius, QRgb colour) {
     if (qAlpha(colour) == 0)
         return;
     const double reach = radius + 1;
-    add({{}, centre, static_cast<float>(radius), colour},
-        {centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach});
+    const Box box{centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach};
+    if (within(box))
+        add({{}, centre, static_cast<float>(radius), colour}, box);
+}
+
+bool ShapeBatch::within(const Box &reach) const {
+    // Not wholly outside the image, nor at a position that is no number.
+    const double height = static_cast<double>(m_bands.size()) * BandRows;
+    return reach.bottom >= 0 && reach.top < height && reach.right >= 0 && reach.left < m_width;
 }
 
 void ShapeBatch::add(const Shape &shape, const Box &reach) {
     const double height = static_cast<double>(m_bands.size()) * BandRows;
-    if (!(reach.bottom >= 0 && reach.top < height && reach.right >= 0 && reach.left < m_width))
-        return; // wholly outside the image, or at a position that is no number
     const int firstBand = static_cast<int>(std::max(0.0, reach.top)) / BandRows;
     const int lastBand = static_cast<int>(std::min(reach.bottom, height - 1)) / BandRows;
     const int firstTile = static_cast<int>(std::max(0.0, reach.left)) / TileColumns;

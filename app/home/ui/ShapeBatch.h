@@ -49,6 +49,8 @@ private:
     struct Box {
         double left, top, right, bottom;
     };
+    bool within(const Box &reach) const;
+    // A shape whose reach is `within` the image.
     void add(const Shape &shape, const Box &reach);
 
     std::vector<Shape> m_shapes;
