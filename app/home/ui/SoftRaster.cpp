@@ -13,6 +13,11 @@ namespace {
 
 using pixel::blendCovered;
 
+// A row number from a coordinate that may lie far outside any image.
+int rowNumber(float y) {
+    return static_cast<int>(std::clamp(y, -1e8f, 1e8f));
+}
+
 // The image's rows within `rows` that a shape reaching from `top` to `bottom` (in pixel
 // coordinates) can touch: those whose centre lies within.
 inline std::pair<int, int> rowsBetween(const Pixels &image, RowSpan rows, float top, float bottom) {
@@ -65,7 +70,6 @@ PreparedSegment::PreparedSegment(QPointF from, QPointF to, double halfWidth, QRg
     m_length = std::sqrt(dx * dx + dy * dy);
     if (qAlpha(colour) == 0 || !(m_length >= 0) || !std::isfinite(m_fx) || !std::isfinite(m_fy))
         return; // nothing to draw, or at a position that is no number
-    const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
     if (m_length < 1e-4f) {
         if (end == SegmentEnd::Round)
             m_kind = Kind::Dot;
@@ -82,8 +86,8 @@ PreparedSegment::PreparedSegment(QPointF from, QPointF to, double halfWidth, QRg
     // a round end reaches `reach` every way.
     const float spanY =
         m_kind == Kind::Flat ? 0.5f * std::abs(m_uy) + m_reach * std::abs(m_ux) : m_reach;
-    m_top = row(std::ceil(std::min(m_fy, m_fy + dy) - spanY - 0.5f));
-    m_bottom = row(std::floor(std::max(m_fy, m_fy + dy) + spanY - 0.5f));
+    m_top = rowNumber(std::ceil(std::min(m_fy, m_fy + dy) - spanY - 0.5f));
+    m_bottom = rowNumber(std::floor(std::max(m_fy, m_fy + dy) + spanY - 0.5f));
     // Along from half a pixel before the start to half a pixel past the end when square, from
     // the start (flat) to the end of the round end otherwise.
     const float alongLow = m_kind == Kind::Flat ? -0.5f : 0.0f;
@@ -114,9 +118,8 @@ PreparedSegment::RowLimits PreparedSegment::limits(float a0, float aStep, float 
         float last = (hi - a0) / aStep;
         if (aStep < 0)
             std::swap(first, last);
-        const auto row = [](float y) { return static_cast<int>(std::clamp(y, -1e8f, 1e8f)); };
-        m_top = std::max(m_top, row(std::floor(first)) + 1);
-        m_bottom = std::min(m_bottom, row(std::ceil(last)) - 1);
+        m_top = std::max(m_top, rowNumber(std::floor(first)) + 1);
+        m_bottom = std::min(m_bottom, rowNumber(std::ceil(last)) - 1);
     } else if (!(a0 > lo && a0 < hi)) {
         m_bottom = m_top - 1;
     }
