@@ -19,13 +19,14 @@ CommandList padded(CommandList command) {
 }
 
 // Writes and reads through the handle only, so a flush can outlive the transport that started it.
-QCoro::Task<Report> writeAndRead(std::shared_ptr<HidDeviceHandle> hid, CommandList command) {
+QCoro::Task<Report> writeAndRead(std::shared_ptr<HidDeviceHandle> hid, CommandList command,
+                                 HidDeviceHandle::ReplyFilter accepts = {}) {
     try {
         hid->hid_write(padded(std::move(command)));
     } catch (const std::exception &e) {
         qCWarning(lcHid) << "writing to HID device" << hid->address << "failed:" << e.what();
     }
-    co_return co_await hid->readP();
+    co_return co_await hid->readP(std::move(accepts));
 }
 
 QCoro::Task<void> runQueue(std::shared_ptr<HidDeviceHandle> hid,
@@ -41,8 +42,8 @@ QCoro::Task<void> runQueue(std::shared_ptr<HidDeviceHandle> hid,
                 if (!hid->sessionEnded())
                     co_await pause(hid->clock(), *ms);
             } else {
-                outcome.reply =
-                    co_await writeAndRead(hid, std::move(std::get<CommandList>(entry->work)));
+                outcome.reply = co_await writeAndRead(
+                    hid, std::move(std::get<CommandList>(entry->work)), std::move(entry->accepts));
             }
         } catch (...) {
             outcome.error = std::current_exception();
@@ -74,6 +75,11 @@ void CommandTransport::flushQueue() {
 
 QCoro::Task<Report> CommandTransport::enqueue(std::variant<int, CommandList> work) {
     auto entry = std::make_shared<QueueEntry>();
+    if (const CommandList *request = std::get_if<CommandList>(&work); request && replyRule) {
+        entry->accepts = [rule = replyRule, request = *request](const Report &reply) {
+            return rule(request, reply);
+        };
+    }
     entry->work = std::move(work);
     m_queue->commandQueue.push_back(entry);
     if (!m_queue->isFlushing)
@@ -93,7 +99,12 @@ QCoro::Task<void> CommandTransport::timeout(int milliseconds) {
 }
 
 QCoro::Task<Report> CommandTransport::webhid_write_command(CommandList command) {
-    return writeAndRead(m_handle, std::move(command));
+    HidDeviceHandle::ReplyFilter accepts;
+    if (replyRule)
+        accepts = [rule = replyRule, request = command](const Report &r) {
+            return rule(request, r);
+        };
+    return writeAndRead(m_handle, std::move(command), std::move(accepts));
 }
 
 QCoro::Task<Report> CommandTransport::webhid_read_command() {

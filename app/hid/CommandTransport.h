@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -21,6 +22,8 @@ struct QueueEntry {
         std::exception_ptr error;
     };
     std::variant<int /* pause in ms */, CommandList> work;
+    // Which input report answers the request; none: the next one, whatever it holds.
+    std::function<bool(const Report &)> accepts;
     OneShot<Outcome> done;
 };
 
@@ -37,6 +40,11 @@ public:
     CommandTransport(HidSession &session, QString address);
 
     QString address;
+    // How a device's reply names its request. Without one, a request takes the next input
+    // report; with one, reports that answer something else (a late reply to a request of an
+    // ended session, an earlier request's reply that came after its time ran out) are passed
+    // over, so every request gets its own reply or none.
+    std::function<bool(const CommandList &request, const Report &reply)> replyRule;
 
     std::shared_ptr<HidDeviceHandle> getHID() const { return m_handle; }
     int getVendorIdId() const;

@@ -66,22 +66,42 @@ void HidDeviceHandle::read(InboundReports::Reader reader) {
     m_inbound->read(std::move(reader));
 }
 
-QCoro::Task<Report> HidDeviceHandle::readP() {
+QCoro::Task<Report> HidDeviceHandle::readP(ReplyFilter accepts) {
     if (m_entry && !m_session)
         co_return Report{};
     // The timer lives as long as the read: in the coroutine and in a reader left waiting.
     struct PendingRead {
         OneShot<Report> reply;
         ClockTimerPtr limit;
+        ReplyFilter accepts;
+        std::weak_ptr<InboundReports> inbound;
+        InboundReports::Reader take;
     };
     auto pending = std::make_shared<PendingRead>();
-    read([pending](const Report &report) { pending->reply.set(report); });
+    pending->accepts = std::move(accepts);
+    pending->inbound = m_inbound;
+    // The reader holds the read weakly: a reader left behind by a finished read keeps nothing.
+    pending->take = [weak = std::weak_ptr<PendingRead>(pending)](const Report &report) {
+        const std::shared_ptr<PendingRead> read = weak.lock();
+        if (!read || read->reply.isSet())
+            return;
+        // An empty report is the end of the session's reads: it ends this one too.
+        if (report.isEmpty() || !read->accepts || read->accepts(report)) {
+            read->reply.set(report);
+            return;
+        }
+        qCDebug(lcHid) << "passed over a report that does not answer the request";
+        if (const std::shared_ptr<InboundReports> inbound = read->inbound.lock())
+            inbound->read(read->take);
+    };
+    read(pending->take);
     if (!pending->reply.isSet()) {
         pending->limit =
             m_clock->start(ReadTimeoutMs, [reply = pending->reply] { reply.set(Report{}); });
     }
     Report report = co_await pending->reply;
     pending->limit.reset();
+    pending->take = nullptr; // it refers to the read it belongs to
     co_return report;
 }
 

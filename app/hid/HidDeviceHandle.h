@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace t3orb {
@@ -47,9 +48,12 @@ public:
     // Calls `reader` with the next reply (see InboundReports::read). Throws HidError when unbound
     // or when the session has ended.
     void read(InboundReports::Reader reader);
+    // Whether an input report is the reply a request waits for.
+    using ReplyFilter = std::function<bool(const Report &)>;
     // read() with the 500 ms limit: the reply, or an empty report when the time runs out first
-    // or the session ends.
-    QCoro::Task<Report> readP();
+    // or the session ends. With a filter, reports it refuses are passed over (a late reply to
+    // an earlier request, a report the mouse sends on its own) and the wait goes on.
+    QCoro::Task<Report> readP(ReplyFilter accepts = {});
     void fastForwardGlobalBuffer(qint64 time);
 
     // Output report: entry 0 is the report id, the rest the data; each entry by the byte rule.

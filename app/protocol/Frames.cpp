@@ -45,6 +45,12 @@ bool isReplyTo(const Report &reply, quint8 command) {
            reportByte(reply, 1) == command;
 }
 
+bool answersRequest(const CommandList &request, const Report &reply) {
+    if (request.size() < 3 || request[1] != RequestMarker)
+        return true; // not a frame of this protocol: nothing to match it by
+    return isReplyTo(reply, quint8(request[2]));
+}
+
 CommandList configWrite(const MouseConfig &c) {
     CommandList frame = request(command::SetConfig, 0x2F);
     at(frame, 9) = c.lighting_effect;

@@ -43,6 +43,8 @@ inline int &at(CommandList &frame, int offset) {
 
 // A reply counts only when it starts 0xAA and repeats the request's command byte.
 bool isReplyTo(const Report &reply, quint8 command);
+// The same for a request as the transport holds it: report id first, then the frame.
+bool answersRequest(const CommandList &request, const Report &reply);
 
 CommandList configWrite(const MouseConfig &config);
 std::optional<MouseConfig> decodeConfig(const Report &reply);

@@ -68,6 +68,7 @@ MouseProtocol::MouseProtocol(CommandTransport transport)
     : vendorId(transport.getVendorIdId()), productId(transport.getProductId()),
       productName(transport.getHID()->productName), api(std::move(transport)),
       m_listeners(std::make_shared<Listeners>()) {
+    api.replyRule = frames::answersRequest;
     addListeners();
 }
 

@@ -82,6 +82,34 @@ TEST(Lifecycle, AConnectCutShortByARestartLeavesTheNextSessionAlone) {
     EXPECT_EQ(c.mouseConfigInfo()->dpi2_value, 1600);
 }
 
+// A slow mouse still owes the old session a reply when a restart opens it again: that late reply,
+// and every reply that follows it, must go to the request it answers.
+TEST(Lifecycle, ALateReplyToAnEndedSessionIsNotTakenByTheNextOne) {
+    ContextFixture f;
+    auto mouse = f.plugMouse();
+    auto other = f.plugMouse(sim::VirtualMouse::Link::Receiver);
+    mouse->setLatencyMs(150);
+    AppSessionHost host(f.backend, f.store, f.translator);
+    const QString location = Navigation::withProductName(QStringLiteral("/"), "T3ORB");
+    host.session().navigation().push(location);
+    ASSERT_TRUE(spinUntil([&] { return mouse->requestCount() == 1; }));
+
+    f.backend.unplug(other.get());
+    ASSERT_TRUE(spinUntil([&] { return host.restarts() == 1; }));
+    ASSERT_EQ(mouse->requestCount(), 1); // its reply is still on the way
+    mouse->clearFrames();
+    host.session().navigation().push(location);
+    DeviceContext &c = host.session().context();
+    ASSERT_TRUE(spinUntil(
+        [&] { return c.deviceStatus() && !host.session().lifecycle().connectRunning(); }));
+
+    EXPECT_EQ(commandsReceived(*mouse), (QList<int>{0x52, 0x03, 0x30, 0x08, 0x0E}));
+    EXPECT_EQ(c.deviceVersion(), "1.0.5");
+    ASSERT_TRUE(c.mouseConfigInfo());
+    EXPECT_EQ(c.mouseConfigInfo()->dpi2_value, 1600);
+    EXPECT_EQ(c.battery(), mouse->state().battery);
+}
+
 TEST(Lifecycle, AnArrivalInPairingModeConnectsAndEveryFailedConnectIsLogged) {
     const struct {
         const char *what;

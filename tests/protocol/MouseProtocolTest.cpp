@@ -211,14 +211,15 @@ TEST(MouseProtocol, OneShotQueriesEndEvenWhenTheirReportNeverComes) {
     EXPECT_EQ(battery->battery_value, 64);
     EXPECT_EQ(battery->charge_flag, 1);
 
-    // Only the stray report: the query ends once the grace for a late answer has passed.
+    // Only the stray report: it does not answer the request, so the read passes over it and the
+    // query ends at the read's limit.
     spin(1); // the battery report above would be taken as the reply in its own millisecond
     mouse->setResponder([](quint8, const QByteArray &) {
         return QList<Report>{report(0xAA, 0xFA, {{9, 1}})};
     });
     const qint64 asked = s.time.now();
     EXPECT_EQ(run(protocol.getBatteryInfo()), std::nullopt);
-    EXPECT_EQ(s.time.now() - asked, mouse->latencyMs() + HidDeviceHandle::ReadTimeoutMs);
+    EXPECT_EQ(s.time.now() - asked, HidDeviceHandle::ReadTimeoutMs);
 }
 
 TEST(MouseProtocol, AOneShotBatteryQueryGoesFirstAndRemovesEveryBatteryListener) {
