@@ -151,8 +151,10 @@ QCoro::Task<int> runCommand(CliCommandContext &c) {
             co_return c.out.fail(DeviceFailure,
                                  QStringLiteral("no mouse found (see `t3orb-cli list`)"));
         // The connection holds even when the reads time out; nothing the mouse did not say is
-        // shown or changed.
-        if (!c.session.context().mouseConfigInfo())
+        // shown or changed. A factory reset is the exception: it is what mends a mouse whose
+        // record the connect refused, and it reads the record back to tell whether it worked.
+        if (!c.session.context().mouseConfigInfo() &&
+            QLatin1String(command->name) != QLatin1String("factory-reset"))
             co_return c.out.fail(DeviceFailure,
                                  QStringLiteral("the mouse did not answer (is it switched on, "
                                                 "and in range of its receiver?)"));

@@ -310,7 +310,16 @@ QCoro::Task<int> factoryReset(CliCommandContext &c) {
                              QStringLiteral("this puts the mouse back to its factory "
                                             "settings: run `t3orb-cli factory-reset --yes`"));
     DeviceContext &context = c.session.context();
-    co_await context.restoreFactorySettings(context.connectedMouse());
+    const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
+    co_await context.restoreFactorySettings(mouse);
+    // Writes do not look at replies: only the record read back says the mouse took the reset.
+    std::optional<MouseConfig> after;
+    if (mouse)
+        after = co_await mouse->getMouseConfigInfo();
+    if (!after || after->dpi1_value <= 0 || after->dpi1_value >= 65000)
+        co_return c.out.fail(DeviceFailure,
+                             QStringLiteral("the mouse did not answer (is it switched on, and "
+                                            "in range of its receiver?)"));
     c.out.line(context.t(QStringLiteral("mouseReset")));
     co_return Success;
 }

@@ -161,6 +161,11 @@ int VirtualMouse::dpiValue(int level) const {
                                     : 0;
 }
 
+void VirtualMouse::setDpiValue(int level, int value) {
+    if (level >= 1 && level <= 6)
+        putLittleEndian(m_state.config, FirstDpiAt + 2 * (level - 1), value);
+}
+
 Report VirtualMouse::reply(quint8 command) const {
     Report r(64, 0);
     r[0] = char(0xAA);

@@ -79,6 +79,7 @@ public:
     int dpiCount() const;
     int reportRateCode() const;    // 1-based
     int dpiValue(int level) const; // level from 1
+    void setDpiValue(int level, int value);
     int lightingEffect() const;
 
     // Strict: a request with a malformed header is refused as well as counted.

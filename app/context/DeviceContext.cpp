@@ -2,6 +2,7 @@
 
 #include "ContextLogging.h"
 #include "Navigation.h"
+#include "ProfileForMouse.h"
 
 #include "hid/Clock.h"
 #include "hid/DeviceDiscovery.h"
@@ -248,10 +249,9 @@ QCoro::Task<void> DeviceContext::initAllMouseData(std::shared_ptr<MouseProtocol>
     if (!self)
         co_return;
     if (config && config->dpi1_value > 0 && config->dpi1_value < 65000) {
-        setDpiSyncData(true);
         setMouseDpi(config->dpi_index);
         setMouseReportRate(config->report_rate);
-        setMouseConfigInfo(config);
+        replaceMouseConfigInfo(*config);
         m_profile->updateMouseConfig(activeProfileOr(m_profileIndex), *config);
         followActiveProfile();
     }
@@ -278,14 +278,31 @@ void DeviceContext::storeConfigInProfile(const MouseConfig &config) {
 }
 
 QCoro::Task<void> DeviceContext::loadCustomProfile(nlohmann::ordered_json profile) {
-    const MouseConfig config =
-        MouseConfig::fromJson(profile.value("defaultConfig", nlohmann::ordered_json::object()));
-    MouseKeyList keys;
-    for (const auto &key : profile.value("mouseKeys", nlohmann::ordered_json::array()))
-        keys.append(MouseKey::fromJson(key));
-    setMouseConfigInfo(config);
+    std::shared_ptr<const DefaultsRecord> defaults = m_mouseConfig;
+    if (!defaults) {
+        if (std::optional<DefaultsRecord> loaded = loadDefaultConfig(m_deviceId))
+            defaults = std::make_shared<const DefaultsRecord>(std::move(*loaded));
+    }
+    if (!defaults) {
+        // Without the layout nothing can say what a missing member should be: the mouse keeps
+        // what it has rather than get a partial table.
+        qCWarning(lcContext) << "loadCustomProfile: no layout for device id" << m_deviceId;
+        co_return;
+    }
+    MouseSettings settings = settingsForMouse(profile, *defaults);
+    const MacroList macros = m_macro->macroList();
+    for (MouseKey &key : settings.keys) {
+        if (!key.keyName.isEmpty())
+            continue;
+        const Macro *macro = boundMacro(key, macros);
+        key.keyName =
+            macro ? macro->name
+                  : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3, m_translator);
+    }
+    const MouseConfig config = settings.config;
+    const MouseKeyList keys = settings.keys;
     setMouseKeys(keys);
-    setDpiSyncData(true);
+    replaceMouseConfigInfo(config);
     const std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse)
         co_return;

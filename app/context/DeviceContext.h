@@ -104,9 +104,10 @@ public:
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
     void disconnectMouse();
     QCoro::Task<void> initAllMouseData(std::shared_ptr<MouseProtocol> mouse, QString deviceId);
-    // Takes the profile's configuration and buttons and, with a mouse open, starts writing the
-    // buttons, the configuration and the lighting in that order (the queue keeps it). The task
-    // ends when all three writes have ended; a failed write is logged, never thrown.
+    // Takes the profile's configuration and buttons, made whole and valid over the layout's
+    // defaults (ProfileForMouse.h), and, with a mouse open, starts writing the buttons, the
+    // configuration and the lighting in that order (the queue keeps it). The task ends when all
+    // three writes have ended; a failed write is logged, never thrown.
     QCoro::Task<void> loadCustomProfile(nlohmann::ordered_json profile);
     QCoro::Task<void> resetSingleKey(std::shared_ptr<MouseProtocol> mouse, int index);
     QCoro::Task<void> resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse);
@@ -168,6 +169,9 @@ private:
     // Sets a field and announces it, unless it already has the value.
     template <typename T> void assign(T &field, const T &value, void (DeviceContext::*changed)());
     void setConnectedMouse(std::shared_ptr<MouseProtocol> mouse);
+    // A record that replaces the screens' values (read from the mouse, a profile loaded): stored,
+    // then announced with the DPI sync flag.
+    void replaceMouseConfigInfo(const MouseConfig &config);
     // The mouse to open among the granted ones, by the product-name rules; none when no match.
     QCoro::Task<std::shared_ptr<MouseProtocol>> chooseMouse(QList<HidFilter> filters,
                                                             QString productName);

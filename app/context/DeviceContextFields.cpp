@@ -63,6 +63,12 @@ void DeviceContext::setMouseConfigInfo(const std::optional<MouseConfig> &value) 
     assign(m_mouseConfigInfo, value, &DeviceContext::mouseConfigInfoChanged);
 }
 
+void DeviceContext::replaceMouseConfigInfo(const MouseConfig &config) {
+    setMouseConfigInfo(config);
+    // Raised after the record is in place: a screen that re-reads on the flag finds this one.
+    setDpiSyncData(true);
+}
+
 void DeviceContext::setMouseDPIInfo(const JsonDocument &value) {
     assign(m_mouseDPIInfo, value, &DeviceContext::mouseDPIInfoChanged);
 }

@@ -122,8 +122,8 @@ QCoro::Task<void> DeviceContext::restoreFactorySettings(std::shared_ptr<MousePro
     applyDefaults(*defaults);
 
     const MouseConfig config = MouseConfig::fromJson(defaults->config);
-    setDpiSyncData(true);
     storeConfigInProfile(config);
+    setDpiSyncData(true); // after the record: a screen that re-reads must find the new one
     if (mouse) {
         co_await mouse->setMouseConfigData(config);
         if (!self)

@@ -65,9 +65,16 @@ DpiScreenModel::DpiScreenModel(DeviceContext &context, QObject *parent)
     connect(&context, &DeviceContext::profileIndexChanged, this,
             [this] { m_context.setDpiSyncData(true); });
     connect(&context, &DeviceContext::dpiSyncDataChanged, this, [this] { syncFromContext(); });
+    // A flag raised before any record existed stays up, and raising it again announces nothing:
+    // the record's own arrival (or replacement) is what tells the screen to read it then.
+    connect(&context, &DeviceContext::mouseConfigInfoChanged, this, [this] { syncFromContext(); });
     connect(&context, &DeviceContext::mouseDpiChanged, this,
             [this] { followMouseLevel(m_context.mouseDpi()); });
-    syncFromContext();
+    // A new screen has no edits of its own to keep: it shows the record the context holds now.
+    if (m_context.mouseConfigInfo()) {
+        reread(*m_context.mouseConfigInfo());
+        m_context.setDpiSyncData(false);
+    }
 }
 
 int DpiScreenModel::cardCount() const {

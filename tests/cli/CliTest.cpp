@@ -59,6 +59,38 @@ TEST(Cli, ProfilesFollowTheWindowsNameRulesAndSwitchTheMouse) {
     EXPECT_EQ(listed["profiles"][2]["name"], "Work(1)");
 }
 
+// The smallest profile file a person can write imports; activating it leaves the mouse working,
+// and a mouse whose record the program refuses (DPI 0) is mended by a factory reset.
+TEST(Cli, APartialProfileLeavesTheMouseWorkingAndAFactoryResetMendsABrokenOne) {
+    Cli cli;
+    const QString file = cli.folder.filePath(QStringLiteral("min.json"));
+    QFile min(file);
+    ASSERT_TRUE(min.open(QIODevice::WriteOnly));
+    min.write(R"({"deviceModel":"T3ORB","profileData":{"name":"Min"}})");
+    min.close();
+    ASSERT_EQ(cli.run({QStringLiteral("profile"), QStringLiteral("import"), file}), 0)
+        << cli.err.toStdString();
+    ASSERT_EQ(cli.run({QStringLiteral("profile"), QStringLiteral("activate"), QStringLiteral("2")}),
+              0)
+        << cli.err.toStdString();
+    EXPECT_EQ(cli.mouse()->dpiValue(1), 800);
+    EXPECT_EQ(cli.mouse()->state().buttons.left(4), QByteArray::fromHex("20010000"));
+    const json shown = cli.runJson({QStringLiteral("show")});
+    EXPECT_EQ(shown["config"]["dpiLevels"][0], 800);
+
+    std::unique_ptr<sim::VirtualMouse> broken = cli.mouse();
+    broken->setDpiValue(1, 0);
+    QFile state(cli.state);
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    state.write(broken->saveState());
+    state.close();
+    EXPECT_EQ(cli.run({QStringLiteral("show")}), 1);
+    EXPECT_EQ(cli.run({QStringLiteral("factory-reset"), QStringLiteral("--yes")}), 0)
+        << cli.err.toStdString();
+    EXPECT_EQ(cli.mouse()->dpiValue(1), 800);
+    EXPECT_EQ(cli.run({QStringLiteral("show")}), 0);
+}
+
 TEST(Cli, ButtonsAndPerformanceSettingsGoThroughTheWindowsRules) {
     Cli cli;
     const struct {

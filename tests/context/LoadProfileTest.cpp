@@ -48,3 +48,69 @@ TEST(LoadProfile, TakesTheProfileAndWritesButtonsConfigurationAndLightingInThatO
         EXPECT_EQ(mouse->lightingEffect(), 4);
     }
 }
+
+// A profile file may hold any part of a profile; the mouse must still get a whole table and a
+// record it works with, and stay reachable afterwards.
+TEST(LoadProfile, APartialOrBrokenProfileGivesTheMouseWholeValidSettings) {
+    using json = nlohmann::ordered_json;
+    struct Case {
+        const char *what;
+        json profile;
+        int dpi2;        // what the mouse's level 2 holds afterwards
+        int button3Type; // the fourth button's assignment type afterwards
+        int reportRate;  // the mouse's rate code (from 1)
+    };
+    const std::optional<DefaultsRecord> defaults =
+        loadDefaultConfig(QStringLiteral("20251124094022"));
+    ASSERT_TRUE(defaults);
+    const int defaultType3 = defaults->keys[3].type;
+    const Case cases[] = {
+        {"a name only", json{{"name", "Min"}}, 1600, defaultType3, 4},
+        {"empty members",
+         json{{"name", "E"}, {"defaultConfig", json::object()}, {"mouseKeys", json::array()}}, 1600,
+         defaultType3, 4},
+        {"members of the wrong kind", json{{"defaultConfig", "fast"}, {"mouseKeys", 7}}, 1600,
+         defaultType3, 4},
+        {"text and values out of range",
+         json{{"defaultConfig",
+               {{"dpi2_value", "zz"},
+                {"report_rate", 9},
+                {"dpi_count", 9},
+                {"dpi_index", -4},
+                {"dpi3_value", 99999}}},
+              {"mouseKeys", json::array({json{{"type", 0}}, json{{"type", "0x10"}, {"code1", 300}},
+                                         json(nullptr), json{{"type", "0x10"}, {"code2", 4}}})}},
+         1600, 0x10, 4},
+        {"hex text is read as the numbers it holds",
+         json{{"defaultConfig", {{"dpi2_value", "0x7d0"}, {"report_rate", "1"}}}}, 2000,
+         defaultType3, 2},
+    };
+    for (const Case &c : cases) {
+        ContextFixture f;
+        auto mouse = f.plugMouse();
+        f.locateMouse();
+        ASSERT_TRUE(f.connect());
+        DeviceContext &context = f.context();
+        context.setProfileIndex(0);
+        run(context.loadCustomProfile(c.profile));
+
+        EXPECT_EQ(mouse->dpiValue(2), c.dpi2) << c.what;
+        EXPECT_EQ(mouse->dpiCount(), 6) << c.what;
+        EXPECT_GE(mouse->dpiLevel(), 1) << c.what;
+        EXPECT_EQ(mouse->reportRateCode(), c.reportRate) << c.what;
+        EXPECT_EQ(mouse->dpiValue(3) <= 26000, true) << c.what;
+        // The left button keeps its click whatever the profile says.
+        EXPECT_EQ(mouse->state().buttons.mid(0, 4), QByteArray::fromHex("20010000")) << c.what;
+        EXPECT_EQ(quint8(mouse->state().buttons[12]), c.button3Type) << c.what;
+        ASSERT_EQ(context.mouseKeys().size(), defaults->keys.size()) << c.what;
+        EXPECT_FALSE(context.mouseKeys()[3].keyName.isEmpty()) << c.what;
+        ASSERT_TRUE(context.mouseConfigInfo()) << c.what;
+        EXPECT_EQ(context.mouseConfigInfo()->dpi2_value, c.dpi2) << c.what;
+
+        // The mouse stays one the program can open and read.
+        f.session.reset();
+        f.locateMouse();
+        ASSERT_TRUE(f.connect()) << c.what;
+        EXPECT_TRUE(f.context().mouseConfigInfo()) << c.what;
+    }
+}

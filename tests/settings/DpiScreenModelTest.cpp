@@ -1,6 +1,7 @@
 #include "settings/DpiScreenModel.h"
 
 #include "context/ContextFixture.h"
+#include "profiles/ProfilePanelModel.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,46 @@ TEST(DpiScreenModel, KeyboardStepsCommitOneStepEach) {
     s.model->startDrag(other);
     s.model->stepLevel(other, +1);
     EXPECT_EQ(s.model->levels()[other].value, 200);
+}
+
+// A screen made while the mouse is still being read has no record to show yet; whatever record
+// arrives or replaces it later (the connect's read, a profile switch) is what it must show and
+// build its next write from.
+TEST(DpiScreenModel, ShowsEveryRecordThatArrivesAfterItWasMade) {
+    ContextFixture f;
+    auto mouse = f.plugMouse();
+    mouse->setDpiValue(2, 1750); // level 2 is the current one
+    f.locateMouse();
+    DpiScreenModel model(f.context());
+    f.context().setCurrentTab(QStringLiteral("mousedpi"));
+    ASSERT_TRUE(f.connect());
+    EXPECT_EQ(model.levels()[1].value, 1750);
+    EXPECT_EQ(model.liveValue(), 1750);
+
+    ProfilePanelModel panel(f.context());
+    f.context().profile().createProfile(QStringLiteral("Second"), 0);
+    MouseConfig second = *f.context().mouseConfigInfo();
+    second.setDpiValue(1, 3000);
+    f.context().profile().updateMouseConfig(1, second);
+    ASSERT_TRUE(run(panel.switchTo(1)));
+    EXPECT_EQ(model.levels()[1].value, 3000);
+    EXPECT_EQ(model.liveValue(), 3000);
+
+    // The next edit starts from the profile now active, not from the levels shown before.
+    model.commit(0, 900);
+    ASSERT_TRUE(spinUntil([&] { return mouse->dpiValue(1) == 900; }));
+    EXPECT_EQ(mouse->dpiValue(2), 3000);
+    EXPECT_EQ(f.context().mouseConfigInfo()->dpi2_value, 3000);
+}
+
+// A factory reset replaces the record too.
+TEST(DpiScreenModel, ShowsTheFactoryRecordAfterAReset) {
+    DpiScreen s;
+    s.model->commit(1, 5000);
+    ASSERT_TRUE(s.mouseHas(2, 5000, 2));
+    run(s.context().restoreFactorySettings(s.context().connectedMouse()));
+    EXPECT_EQ(s.model->levels()[1].value, 1600);
+    EXPECT_EQ(s.model->liveValue(), 1600);
 }
 
 TEST(DpiScreenModel, WithoutAMouseEditsChangeOnlyTheScreen) {
