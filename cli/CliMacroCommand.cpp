@@ -170,6 +170,10 @@ QCoro::Task<int> bindMacro(CliCommandContext &c, int button, QString name, QStri
         break;
     case MacroBindResult::LeftButtonRefused:
         co_return c.out.fail(BadUsage, context.t(QStringLiteral("leftBtnNoChange")));
+    case MacroBindResult::DoesNotFit:
+        co_return c.out.fail(
+            BadUsage, macroMemoryFullText(context.translator(),
+                                          macroMemoryUse(context.macro().macroList())));
     case MacroBindResult::WriteFailed:
         co_return c.out.fail(DeviceFailure, QStringLiteral("the mouse did not take the buttons"));
     case MacroBindResult::MarkedOnly:

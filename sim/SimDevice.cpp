@@ -39,7 +39,7 @@ void SimDevice::logFrame(Frame::Direction direction, quint8 reportId, const QByt
     m_frames.append({m_clock->now(), direction, reportId, data});
 }
 
-void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
+void SimDevice::sendReport(quint8 reportId, const QByteArray &sent) {
     if (!m_opened)
         throw HidError(QStringLiteral("the device is not open"));
     const int request = ++m_requestCount;
@@ -48,6 +48,9 @@ void SimDevice::sendReport(quint8 reportId, const QByteArray &data) {
             m_backend->unplug(this);
         throw HidError(QStringLiteral("the device was disconnected"));
     }
+    QByteArray data = sent;
+    if (request == m_faults.corruptRequest && !data.isEmpty())
+        data.back() = char(data.back() ^ 0x01);
     logFrame(Frame::Received, reportId, data);
     if (m_faults.silent || request == m_faults.dropReplyTo || !m_responder ||
         (m_faults.silentFrom > 0 && request >= m_faults.silentFrom))

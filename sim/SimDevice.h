@@ -47,6 +47,7 @@ public:
         int wrongEchoAt = 0;         // only this request's answer has a different command byte
         int silentFrom = 0;          // answers nothing from this request on
         int unplugBeforeRequest = 0; // vanishes (with all its interfaces) when this is written
+        int corruptRequest = 0;      // this request arrives with one bit of its last byte flipped
         QString failOpen;            // open() fails with this message
     };
 

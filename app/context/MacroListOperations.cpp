@@ -5,6 +5,7 @@
 
 #include "keys/KeyTables.h"
 #include "macros/BindingUpkeep.h"
+#include "macros/MacroMemory.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "macros/MacrosLogging.h"
@@ -65,6 +66,10 @@ QCoro::Task<MacroBindResult> bindMacroToSelected(DeviceContext &context, int pos
     const int selected = context.selKeyIndex();
     if (selected == 0)
         co_return MacroBindResult::LeftButtonRefused;
+    if (!macroMemoryUse(macros).fits) {
+        qCWarning(lcMacros) << "macro not bound: the list does not fit the mouse's macro memory";
+        co_return MacroBindResult::DoesNotFit;
+    }
     for (qsizetype i = 0; i < macros.size(); ++i)
         macros[i].active = i == position;
     context.macro().setMacroList(macros);

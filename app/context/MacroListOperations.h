@@ -27,6 +27,10 @@ enum class MacroBindResult {
     MarkedOnly,        // no button selected: only the active mark moved
     LeftButtonRefused, // the left button keeps its click; nothing changed
     NoSuchMacro,       // no user macro at that position; nothing changed
+    // The list does not fit the mouse's macro memory, so the mouse does not hold it (a list
+    // stored before the fit rule, say): a binding would name a slot it does not have. Nothing
+    // changed.
+    DoesNotFit,
 };
 
 // Marks the macro at `position` (of the store's list) active and binds it to the selected

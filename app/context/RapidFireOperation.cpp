@@ -4,6 +4,7 @@
 
 #include "keys/KeyTables.h"
 #include "macros/BindingUpkeep.h"
+#include "macros/MacroMemory.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "macros/MacrosLogging.h"
@@ -140,6 +141,12 @@ QCoro::Task<SaveResult> save(DeviceContext &context, Settings settings) {
                 co_return SaveResult::ListFull;
             replaced.fireKeyPosition = int(replaced.macros.size());
             replaced.macros.append(fireKey);
+        }
+        // As every change of the list: what the mouse cannot hold is not taken at all.
+        if (!macroMemoryUse(replaced.macros).fits) {
+            qCWarning(lcMacros) << "配置火力键失败:"
+                                << "the list would not fit the mouse's macro memory";
+            co_return SaveResult::DoesNotFit;
         }
         if (!context.macro().setMacroList(replaced.macros))
             throw std::runtime_error("the macro list could not be stored");

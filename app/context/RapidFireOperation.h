@@ -53,6 +53,7 @@ enum class SaveResult {
     NoButtonSelected, // the warning `fireKeySelectFirst`
     LeftButton,       // the error `fireKeyNotLeftBtn`
     ListFull,         // the warning `maxLimit`: no slot left for the rapid-fire macro
+    DoesNotFit,       // the error `macroMemoryFull`: nothing changed
     Failed,           // the error `fireKeyConfigFail` (logged)
 };
 

@@ -71,7 +71,7 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
     const MacroSaveCheck check = checkMacroSave(before, macro, appended);
     if (check.problem != MacroSaveProblem::None) {
         qCInfo(lcContext) << "macro not saved:" << int(check.problem);
-        return {check.problem, -1};
+        return {check.problem, -1, check.memory};
     }
     MacroList after = before;
     for (Macro &other : after)
@@ -79,7 +79,7 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
     macro.active = true;
     after = withMacro(after, macro, appended);
     if (!store.setMacroList(after))
-        return {MacroSaveProblem::NotFound, -1};
+        return {MacroSaveProblem::NotFound, -1, check.memory};
     const int position = appended ? *appended : int(after.size() - 1);
 
     const MouseKeyList keys =
@@ -90,7 +90,7 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
         writeKeysUnwaited(mouse, keys);
     }
     takeKeys(context, keys);
-    return {MacroSaveProblem::None, position};
+    return {MacroSaveProblem::None, position, check.memory};
 }
 
 QCoro::Task<MacroReplaceOutcome> replaceMacro(DeviceContext &context, int position, Macro macro) {
@@ -100,16 +100,17 @@ QCoro::Task<MacroReplaceOutcome> replaceMacro(DeviceContext &context, int positi
     const MacroSaveCheck check = checkMacroSave(before, macro, position);
     if (check.problem != MacroSaveProblem::None) {
         qCInfo(lcContext) << "macro not saved:" << int(check.problem);
-        co_return MacroReplaceOutcome{check.problem, false};
+        co_return MacroReplaceOutcome{check.problem, false, check.memory};
     }
     const MacroList after = store.changeMacro(position, macro);
     const MouseKeyList keys =
         remapBindings(context.mouseKeys(), before, after, macrochange::Edited{position});
     takeKeys(context, keys);
+    MacroReplaceOutcome outcome;
+    outcome.memory = check.memory;
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
     if (!mouse)
-        co_return MacroReplaceOutcome{};
-    MacroReplaceOutcome outcome;
+        co_return outcome;
     try {
         co_await mouse->setMacro(after, &keys::macroUsageOfCode);
     } catch (const std::exception &error) {

@@ -34,6 +34,8 @@ MacroSaveCheck checkMacroSave(const MacroList &macros, const Macro &macro,
 struct MacroSaveOutcome {
     MacroSaveProblem problem = MacroSaveProblem::None;
     int position = -1; // where the saved macro stands
+    // What the list takes (or, with MemoryFull, would take) of the macro memory.
+    MacroMemoryUse memory;
 };
 
 // The creator's Save: the macro becomes the active one and is appended to the list, or, when
@@ -51,6 +53,7 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
 struct MacroReplaceOutcome {
     MacroSaveProblem problem = MacroSaveProblem::None;
     bool written = true;
+    MacroMemoryUse memory; // as in MacroSaveOutcome
 };
 QCoro::Task<MacroReplaceOutcome> replaceMacro(DeviceContext &context, int position, Macro macro);
 

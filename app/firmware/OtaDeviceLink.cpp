@@ -55,9 +55,14 @@ bool OtaDeviceLink::findDevice(int vendorId, int productId, const QString &produ
 
 QCoro::Task<std::optional<QByteArray>> OtaDeviceLink::sendAndReceive(QByteArray request,
                                                                      int timeoutMs) {
+    OtaExchange result = co_await exchange(std::move(request), timeoutMs);
+    co_return std::move(result.reply);
+}
+
+QCoro::Task<OtaExchange> OtaDeviceLink::exchange(QByteArray request, int timeoutMs) {
     if (!device || !isConnected) {
         qCWarning(lcFirmware).noquote() << "[WARNING] 设备未连接";
-        co_return std::nullopt;
+        co_return OtaExchange{};
     }
     try {
         QByteArray frame(FrameSize, 0);
@@ -86,11 +91,17 @@ QCoro::Task<std::optional<QByteArray>> OtaDeviceLink::sendAndReceive(QByteArray 
             try {
                 target->sendReport(reportId, frame.mid(1, reportDataLength));
                 successfulDataLength = reportDataLength;
+                sent = true;
             } catch (const std::exception &e) {
                 qCWarning(lcFirmware).noquote()
                     << QStringLiteral("[WARNING] %1字节失败: ").arg(reportDataLength) +
                            QString::fromUtf8(e.what());
             }
+        }
+        if (!sent) {
+            // Nothing went out: no reply can come, and the caller must not take silence for one.
+            QObject::disconnect(listening);
+            co_return OtaExchange{};
         }
 
         const ClockTimerPtr deadline =
@@ -99,16 +110,16 @@ QCoro::Task<std::optional<QByteArray>> OtaDeviceLink::sendAndReceive(QByteArray 
         QObject::disconnect(listening);
         if (!data) {
             qCWarning(lcFirmware).noquote() << "[WARNING] 接收数据超时";
-            co_return std::nullopt;
+            co_return OtaExchange{true, std::nullopt};
         }
         QByteArray answer(FrameSize, 0);
         answer[0] = char(reportId);
         answer.replace(1, std::min<qsizetype>(FrameSize - 1, data->size()),
                        data->left(FrameSize - 1));
-        co_return answer;
+        co_return OtaExchange{true, std::move(answer)};
     } catch (const std::exception &e) {
         qCCritical(lcFirmware).noquote() << "[ERROR] Send/Receive error:" << e.what();
-        co_return std::nullopt;
+        co_return OtaExchange{};
     }
 }
 

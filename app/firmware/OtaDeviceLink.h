@@ -10,6 +10,12 @@
 
 namespace t3orb {
 
+// One request and what came of it: whether it went out at all, and the reply when one came.
+struct OtaExchange {
+    bool sent = false;
+    std::optional<QByteArray> reply;
+};
+
 // How OtaDeviceLink::findDevice compares.
 struct OtaFindOptions {
     bool ignoreProductName = false;
@@ -43,6 +49,9 @@ public:
     // the moment it arrives: the deadline only bounds the wait.
     QCoro::Task<std::optional<QByteArray>> sendAndReceive(QByteArray request,
                                                           int timeoutMs = DefaultTimeoutMs);
+    // The same, telling a request that never left (no device, or every way of sending failed)
+    // from one the mouse did not answer. A request that never left waits for nothing.
+    QCoro::Task<OtaExchange> exchange(QByteArray request, int timeoutMs = DefaultTimeoutMs);
 
     // Closes the device and forgets it; a reply still awaited ends empty at once.
     void disconnect();

@@ -159,7 +159,10 @@ QCoro::Task<bool> OtaUpdateEngine::startUpdate(int vendorId, int productId, QStr
         log(QStringLiteral("数据写入完成"), QStringLiteral("success"));
         updateProgress(95);
         log(QStringLiteral("正在重启设备..."));
-        co_await rebootDevice(image);
+        if (!co_await rebootDevice(image)) {
+            log(QStringLiteral("重启设备失败"), QStringLiteral("error"));
+            co_return false;
+        }
         updateProgress(100);
         log(QStringLiteral("固件升级完成!"), QStringLiteral("success"));
         co_return true;
@@ -242,8 +245,20 @@ QCoro::Task<bool> OtaUpdateEngine::rebootDevice(QByteArray image) {
     put16(frame, 2, 8);
     put32(frame, 4, length);
     put32(frame, 8, checksum);
-    // The mouse may restart before it answers: the reply does not matter.
-    co_await deviceComm->sendAndReceive(frame, RestartTimeoutMs);
+    // The mouse may restart before it answers, so silence is no failure. A restart that never
+    // left, or one the mouse answers without its echo (it refuses a length or checksum that does
+    // not match its flash), leaves it on its old firmware.
+    const OtaExchange restart = co_await deviceComm->exchange(frame, RestartTimeoutMs);
+    if (!restart.sent) {
+        log(QStringLiteral("重启命令未能发出"), QStringLiteral("error"));
+        co_return false;
+    }
+    if (restart.reply && !counts(restart.reply, Restart)) {
+        log(QStringLiteral("设备拒绝重启，未采用新固件 (应答 0x%1)")
+                .arg(quint8(restart.reply->at(1 + reportOffset)), 2, 16, QLatin1Char('0')),
+            QStringLiteral("error"));
+        co_return false;
+    }
     co_return true;
 }
 

@@ -15,6 +15,8 @@ class OtaDeviceLink;
 // Writes a firmware image into the mouse over its update interface: base address, version,
 // sector erase, the image in packets, and the restart that carries length and checksum. Every
 // step fails closed: the first missing or refused reply ends the run, and nothing is retried.
+// The restart alone may go unanswered (the mouse may restart first); a restart that could not
+// be sent, or that the mouse refuses, fails the run.
 // Made by make_shared: a run keeps its engine alive until it ends.
 class OtaUpdateEngine : public std::enable_shared_from_this<OtaUpdateEngine> {
 public:

@@ -416,51 +416,67 @@ void MacroEditorModel::say(Notice::Kind kind, const QString &text) {
     emit notice(Notice{kind, text, kind == Notice::Kind::Warning ? 4000 : 2000});
 }
 
-bool MacroEditorModel::save() {
-    if (m_step != Step::Actions)
-        return false;
+QCoro::Task<bool> MacroEditorModel::save() {
+    if (m_step != Step::Actions || m_saving)
+        co_return false;
     if (recording())
         toggleRecording();
     m_savePressed = true;
     Macro macro = m_macro;
     macro.name = macroNameToSave(macro.name);
-    const MacroSaveCheck check =
-        checkMacroSave(m_context.macro().macroList(), macro, ownPosition());
-    if (check.problem == MacroSaveProblem::NameTaken) {
+    const std::shared_ptr<bool> alive = m_alive;
+
+    // The core operation checks the name and the macro memory itself: the list is measured once.
+    MacroSaveProblem problem = MacroSaveProblem::None;
+    MacroMemoryUse memory;
+    bool written = true;
+    if (m_mode == Mode::Creator) {
+        // The creator's writes are started and left to run; they only log.
+        const MacroSaveOutcome outcome = saveNewMacro(m_context, macro, m_position);
+        problem = outcome.problem;
+        memory = outcome.memory;
+        if (problem == MacroSaveProblem::None)
+            m_position = outcome.position;
+    } else {
+        // The editor says "saved" only once the mouse has both tables.
+        m_saving = true;
+        emit changed();
+        QCoro::Task<MacroReplaceOutcome> task = replaceMacro(m_context, *m_position, macro);
+        const MacroReplaceOutcome outcome = co_await std::move(task);
+        if (!*alive)
+            co_return outcome.problem == MacroSaveProblem::None && outcome.written;
+        m_saving = false;
+        problem = outcome.problem;
+        memory = outcome.memory;
+        written = outcome.written;
+    }
+
+    switch (problem) {
+    case MacroSaveProblem::None:
+        break;
+    case MacroSaveProblem::NameTaken:
         say(Notice::Kind::Error, text(QStringLiteral("isHave")));
         emit changed();
-        return false;
-    }
-    if (check.problem == MacroSaveProblem::MemoryFull) {
+        co_return false;
+    case MacroSaveProblem::MemoryFull:
         // Why nothing was saved, and how far over the memory the list would go.
-        say(Notice::Kind::Warning,
-            text(QStringLiteral("macroMemoryFull")) + QStringLiteral(" (") +
-                m_context.translator().t(QStringLiteral("macroMemory"),
-                                         {{QStringLiteral("used"), check.memory.usedBytes},
-                                          {QStringLiteral("total"), check.memory.capacityBytes}}) +
-                u')');
+        say(Notice::Kind::Warning, macroMemoryFullText(m_context.translator(), memory));
         emit changed();
-        return false;
-    }
-    if (check.problem != MacroSaveProblem::None) {
+        co_return false;
+    case MacroSaveProblem::NotFound:
         emit changed();
-        return false;
+        co_return false;
     }
-    if (m_mode == Mode::Creator) {
-        const MacroSaveOutcome outcome = saveNewMacro(m_context, macro, m_position);
-        if (outcome.problem != MacroSaveProblem::None) {
-            emit changed();
-            return false;
-        }
-        m_position = outcome.position;
-    } else {
-        // The writes run on; the editor stays open and may even close before they end.
-        replaceMacro(m_context, *m_position, macro);
-    }
+    // The computer keeps the saved macro either way; the mouse may not have it.
     m_macro.name = macro.name;
+    if (!written) {
+        say(Notice::Kind::Error, text(QStringLiteral("setFail")));
+        emit changed();
+        co_return false;
+    }
     say(Notice::Kind::Success, text(QStringLiteral("saveSuccess")));
     emit changed();
-    return true;
+    co_return true;
 }
 
 void MacroEditorModel::reset() {
@@ -477,8 +493,11 @@ MacroEditorModel::ExitAnswer MacroEditorModel::exit() {
     return ExitAnswer::AskToSave;
 }
 
-void MacroEditorModel::saveAndExit() {
-    if (save())
+QCoro::Task<void> MacroEditorModel::saveAndExit() {
+    const std::shared_ptr<bool> alive = m_alive;
+    QCoro::Task<bool> saving = save();
+    const bool saved = co_await std::move(saving);
+    if (saved && *alive)
         exitWithoutSaving();
 }
 

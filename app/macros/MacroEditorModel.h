@@ -5,6 +5,7 @@
 
 #include "protocol/Macro.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -125,11 +126,17 @@ public:
     MacroRecorder &recorder() { return m_recorder; }
 
     // --- Save, Reset, Exit ---
-    bool save();
+    // True once the macro is in the list and, in the editor, on the mouse too: the editor waits
+    // for both writes and says "saved" only after them, or that the mouse did not take it. The
+    // creator starts its writes and leaves them to run. False, with the notice why, when nothing
+    // was saved; false at once while an editor save is still writing.
+    QCoro::Task<bool> save();
+    bool saving() const { return m_saving; }
     void reset();
     // Closes at once, or asks whether to save first (then saveAndExit or exitWithoutSaving).
     ExitAnswer exit();
-    void saveAndExit();
+    // Closes once the save succeeded.
+    QCoro::Task<void> saveAndExit();
     void exitWithoutSaving();
 
     // The macro memory the list takes with the working copy saved, for the header's meter.
@@ -157,6 +164,7 @@ private:
     Macro m_macro;
     std::optional<int> m_position; // editor: its macro; creator: the macro it appended
     bool m_savePressed = false;
+    bool m_saving = false; // an editor save waits for its writes
     QString m_typedName;
     bool m_typedNameTaken = false;
     bool m_nameEditorOpen = false;

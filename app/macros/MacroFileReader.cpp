@@ -90,13 +90,14 @@ bool isJsonEntry(const QString &name) {
 
 MacroCandidates readArchive(const QByteArray &bytes) {
     const MacroCandidates unreadable{MacroCandidates::Kind::Unreadable, {}};
+    const MacroCandidates tooLarge{MacroCandidates::Kind::TooLarge, {}};
     const auto zip = ZipReader::open(bytes);
     if (!zip)
         return unreadable;
     const QList<QString> names = zip->names();
     if (names.size() > macrofile::MaxZipEntries) {
         qCWarning(lcMacros) << "macro archive refused: it has" << names.size() << "entries";
-        return unreadable;
+        return tooLarge;
     }
     BoundedEntryReader reader(*zip);
 
@@ -111,8 +112,11 @@ MacroCandidates readArchive(const QByteArray &bytes) {
     };
     if (const qint64 manifest = names.indexOf(ManifestName); manifest >= 0) {
         const auto text = reader.read(manifest);
-        if (reader.exceeded())
-            return unreadable;
+        if (reader.exceeded()) {
+            qCWarning(lcMacros) << "macro archive refused: its manifest is larger than a macro "
+                                   "file can be";
+            return tooLarge;
+        }
         const ParsedText parsed = text ? parseText(*text) : ParsedText{};
         if (parsed.kind == ParsedText::Kind::TooDeep) {
             qCWarning(lcMacros) << "macro archive refused: its manifest is nested deeper than"
@@ -135,7 +139,7 @@ MacroCandidates readArchive(const QByteArray &bytes) {
         if (reader.exceeded()) {
             qCWarning(lcMacros) << "macro archive refused: entry" << names[index]
                                 << "is larger than a macro file can be";
-            return unreadable;
+            return tooLarge;
         }
         ParsedText parsed = text ? parseText(*text) : ParsedText{};
         if (parsed.kind == ParsedText::Kind::TooDeep) {
@@ -185,7 +189,7 @@ MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &file
         return {MacroCandidates::Kind::NotAMacroFile, {}};
     if (bytes.size() > macrofile::MaxFileBytes) {
         qCWarning(lcMacros) << "macro file refused: it has" << bytes.size() << "bytes";
-        return {MacroCandidates::Kind::Unreadable, {}};
+        return {MacroCandidates::Kind::TooLarge, {}};
     }
     return zip ? readArchive(bytes) : readDocument(bytes);
 }

@@ -14,7 +14,8 @@ namespace t3orb {
 struct MacroCandidates {
     enum class Kind {
         NotAMacroFile, // neither ".zip" nor ".json": nothing is done with it
-        Unreadable,    // no archive, no UTF-8 JSON, or past a size or nesting limit
+        Unreadable,    // no archive, no UTF-8 JSON, or past the nesting limit
+        TooLarge,      // the file, its number of entries or what they unpack to is past a bound
         Read,
     };
     Kind kind = Kind::Unreadable;
@@ -23,8 +24,8 @@ struct MacroCandidates {
 
 // Reads a chosen file, told apart by the ending of its name (any case). An archive offers the
 // files its "manifest.json" lists, in that order, then its other ".json" entries in archive
-// order; an entry that cannot be read or parsed is skipped, one past a size or nesting bound
-// makes the whole archive unreadable. A JSON document offers the elements of an array, or else
+// order; an entry that cannot be read or parsed is skipped, one past a size bound makes the
+// whole archive too large and one past the nesting bound makes it unreadable. A JSON document offers the elements of an array, or else
 // itself.
 MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &fileName);
 

@@ -27,6 +27,12 @@ QString freeName(const MacroList &macros, const QString &recordName) {
     return name;
 }
 
+MacroImportOutcome nothingTaken(MacroImportOutcome::Status status) {
+    MacroImportOutcome outcome;
+    outcome.status = status;
+    return outcome;
+}
+
 std::optional<Macro> validRecord(const nlohmann::ordered_json &record) {
     auto macro = macroFromJson(record);
     if (!macro || !std::all_of(macro->actions.begin(), macro->actions.end(), isSplittableMove))
@@ -83,15 +89,29 @@ MacroImportOutcome readMacroImport(const MacroList &current, const QByteArray &b
     using Status = MacroImportOutcome::Status;
     const MacroCandidates candidates = readMacroCandidates(bytes, fileName);
     if (candidates.kind == MacroCandidates::Kind::NotAMacroFile)
-        return {Status::NotAMacroFile, {}, 0, false};
+        return nothingTaken(Status::NotAMacroFile);
+    if (candidates.kind == MacroCandidates::Kind::TooLarge)
+        return nothingTaken(Status::TooLarge);
     if (candidates.kind != MacroCandidates::Kind::Read || candidates.records.empty())
-        return {Status::ParsingFailure, {}, 0, false};
+        return nothingTaken(Status::ParsingFailure);
     MacroImportResult result = importMacroRecords(current, candidates.records);
-    if (result.tooLarge)
-        return {Status::ParsingFailure, {}, 0, false};
+    if (result.exceedsMemory)
+        return nothingTaken(Status::DoesNotFit);
     if (result.importedCount == 0)
-        return {Status::ParsingFailure, {}, 0, result.limitReached};
-    return {Status::Imported, std::move(result.macros), result.importedCount, result.limitReached};
+        return {Status::ParsingFailure, {}, 0, result.limitReached, std::nullopt};
+    // The mouse takes its macro table whole or not at all: a list it cannot hold would leave
+    // the bindings to the new macros pointing at slots it does not have.
+    const MacroMemoryUse memory = macroMemoryUse(result.macros);
+    if (!memory.fits) {
+        qCWarning(lcMacros).noquote()
+            << "macro file refused: with its macros the list would take" << memory.usedBytes
+            << "of" << memory.capacityBytes << "bytes of macro memory";
+        MacroImportOutcome refused = nothingTaken(Status::DoesNotFit);
+        refused.memory = memory;
+        return refused;
+    }
+    return {Status::Imported, std::move(result.macros), result.importedCount, result.limitReached,
+            std::nullopt};
 }
 
 MacroImportOutcome importMacroFile(MacroStore &store, const QByteArray &bytes,

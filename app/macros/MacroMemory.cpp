@@ -1,5 +1,6 @@
 #include "MacroMemory.h"
 
+#include "i18n/Translator.h"
 #include "protocol/MacroImage.h"
 
 namespace t3orb {
@@ -20,6 +21,17 @@ MacroMemoryUse macroMemoryUse(const MacroList &macros) {
     use.usedBytes = macroimage::FirstEventOffset + eventBytes;
     use.fits = use.usedBytes <= use.capacityBytes && use.macros <= macroimage::TableSlots;
     return use;
+}
+
+QString macroMemoryFullText(Translator &translator, const std::optional<MacroMemoryUse> &use) {
+    const QString full = translator.t(QStringLiteral("macroMemoryFull"));
+    if (!use)
+        return full;
+    return full + QStringLiteral(" (") +
+           translator.t(QStringLiteral("macroMemory"),
+                        {{QStringLiteral("used"), use->usedBytes},
+                         {QStringLiteral("total"), use->capacityBytes}}) +
+           u')';
 }
 
 } // namespace t3orb

@@ -175,6 +175,9 @@ QCoro::Task<MacroBindResult> MacroTabModel::bind(int position) {
     const MacroBindResult result = co_await std::move(task);
     if (*alive && result == MacroBindResult::LeftButtonRefused)
         say(MacroNotice::Kind::Warning, text(QStringLiteral("leftBtnNoChange")), NoticeMs);
+    if (*alive && result == MacroBindResult::DoesNotFit)
+        say(MacroNotice::Kind::Error, macroMemoryFullText(m_context.translator(), memoryUse()),
+            NoticeMs);
     co_return result;
 }
 
@@ -319,6 +322,13 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
     case MacroImportOutcome::Status::ParsingFailure:
         say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
         co_return;
+    case MacroImportOutcome::Status::TooLarge:
+        say(MacroNotice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
+        co_return;
+    case MacroImportOutcome::Status::DoesNotFit:
+        say(MacroNotice::Kind::Error,
+            macroMemoryFullText(m_context.translator(), outcome.memory), NoticeMs);
+        co_return;
     case MacroImportOutcome::Status::Imported:
         break;
     }
@@ -331,8 +341,6 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
     else
         say(MacroNotice::Kind::Success, outcome.importedCount == 1 ? imported : imported + count,
             ShortNoticeMs);
-    if (!macroMemoryUse(outcome.macros).fits)
-        say(MacroNotice::Kind::Warning, text(QStringLiteral("macroMemoryFull")), NoticeMs);
 }
 
 MacroMemoryUse MacroTabModel::memoryUse() const {

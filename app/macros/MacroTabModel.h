@@ -123,8 +123,9 @@ public:
     std::optional<MacroFile> exportOne(int position) const;
     std::optional<MacroFile> exportAll() const;
     std::optional<MacroFile> exportSelected() const;
-    // Imports a chosen file; the notice follows, and a warning when the list no longer fits in
-    // the mouse's macro memory (the mouse then keeps its old table).
+    // Imports a chosen file; the notice follows. A file past the bounds of a macro file, or
+    // whose macros would not fit the mouse's macro memory with the others, is refused whole and
+    // says so.
     QCoro::Task<void> importFile(QString path);
     QCoro::Task<void> importBytes(QByteArray bytes, QString fileName);
 

@@ -1,5 +1,7 @@
 #include "RapidFireModel.h"
 
+#include "MacroMemory.h"
+
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 
@@ -67,6 +69,11 @@ QCoro::Task<rapidfire::SaveResult> RapidFireModel::save() {
         break;
     case SaveResult::ListFull:
         say(MacroNotice::Kind::Warning, QStringLiteral("maxLimit"));
+        break;
+    case SaveResult::DoesNotFit:
+        emit notice(MacroNotice{MacroNotice::Kind::Error,
+                                macroMemoryFullText(m_context.translator(), std::nullopt),
+                                NoticeMs});
         break;
     case SaveResult::Failed:
         say(MacroNotice::Kind::Error, QStringLiteral("fireKeyConfigFail"));

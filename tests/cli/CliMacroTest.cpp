@@ -89,6 +89,18 @@ TEST(CliMacros, ImportBindRapidFireExportAndDeleteReachTheMouse) {
     EXPECT_EQ(cli.runJson({QStringLiteral("macro"), QStringLiteral("list")})["macros"].size(), 4u);
 }
 
+// Two macros of 300 key events each: either fits the macro memory (495 events), both do not.
+QByteArray tooManyEvents() {
+    QByteArray actions;
+    for (int i = 0; i < 300; ++i)
+        actions += QByteArray(i ? "," : "") +
+                   R"({"id":"k","type":1,"webCode":"KeyA","action":"keydown"})";
+    const QByteArray macro = R"({"name":"N","type":2,"actions":[)" + actions + "]}";
+    QByteArray second = macro;
+    second.replace(R"("name":"N")", R"("name":"M")");
+    return '[' + macro + ',' + second + ']';
+}
+
 TEST(CliMacros, BadMacroInputEndsWithTwo) {
     Cli cli;
     const struct {
@@ -103,6 +115,12 @@ TEST(CliMacros, BadMacroInputEndsWithTwo) {
         {{QStringLiteral("macro"), QStringLiteral("import"),
           writeFile(cli, QStringLiteral("notes.txt"), "hello")},
          "not a macro file"},
+        {{QStringLiteral("macro"), QStringLiteral("import"),
+          writeFile(cli, QStringLiteral("long.json"), tooManyEvents())},
+         "These macros do not fit in the mouse's macro memory"},
+        {{QStringLiteral("macro"), QStringLiteral("import"),
+          writeFile(cli, QStringLiteral("huge.json"), QByteArray(16 * 1024 * 1024 + 1, ' '))},
+         "This file is too large to be a macro file."},
         {{QStringLiteral("button"), QStringLiteral("4"), QStringLiteral("macro"),
           QStringLiteral("Nope")},
          "no macro Nope"},
@@ -118,6 +136,8 @@ TEST(CliMacros, BadMacroInputEndsWithTwo) {
         EXPECT_EQ(cli.run(c.arguments), 2);
         EXPECT_TRUE(cli.err.contains(QLatin1String(c.message))) << cli.err.toStdString();
     }
+    // Nothing of the refused files was taken, so there is nothing to bind either.
+    EXPECT_TRUE(cli.runJson({QStringLiteral("macro"), QStringLiteral("list")})["macros"].empty());
 }
 
 } // namespace

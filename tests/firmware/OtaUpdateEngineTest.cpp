@@ -163,6 +163,45 @@ TEST_F(EngineTest, AMouseThatVanishesMidWriteEndsTheRun) {
     EXPECT_EQ(boot().restarts(), 0);
 }
 
+// What happens to the restart of an 8192-byte image (requests: 1 base address, 2 version, 3-4
+// erases, 5-156 packets, 157 restart), and whether the run may call itself a success.
+TEST_F(EngineTest, OnlyARestartThatLeftAndWasNotRefusedEndsTheRunWell) {
+    const struct {
+        const char *what;
+        void (*fault)(sim::SimDevice::Faults &);
+        bool succeeds;
+        int restarts; // the virtual mouse's own count: a silent one takes nothing
+        const char *logLine; // of a failure
+    } cases[] = {
+        {"answered", [](sim::SimDevice::Faults &) {}, true, 1, ""},
+        {"unanswered: the mouse may restart before it answers",
+         [](sim::SimDevice::Faults &f) { f.silentFrom = 157; }, true, 0, ""},
+        {"refused: a packet was corrupted on its way, the checksum does not match",
+         [](sim::SimDevice::Faults &f) { f.corruptRequest = 20; }, false, 0,
+         "[ERROR] 设备拒绝重启，未采用新固件 (应答 0xee)"},
+        {"never sent: the mouse was unplugged before it",
+         [](sim::SimDevice::Faults &f) { f.unplugBeforeRequest = 157; }, false, 0,
+         "[ERROR] 重启命令未能发出"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        plug();
+        c.fault(boot().faults());
+        CapturedLog log("t3orb.firmware");
+        const QByteArray firmware = image(8192);
+        EXPECT_EQ(update(firmware), c.succeeds);
+        EXPECT_EQ(progress.last(), c.succeeds ? 100 : 95);
+        if (!c.succeeds) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logLine)))
+                << log.lines().join(u'\n').toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("[ERROR] 重启设备失败")));
+        }
+        EXPECT_EQ(boot().restarts(), c.restarts);
+        EXPECT_EQ(mouse->state().firmwareVersion, c.restarts ? "100" : "095");
+        backend.unplug(mouse.get());
+    }
+}
+
 TEST_F(EngineTest, UsesTheFallbackInterfaceWithFullLengthReports) {
     plug(VirtualMouse::UpdatePort::Fallback);
     const QByteArray firmware = image(8192);

@@ -92,7 +92,7 @@ TEST(MacroEditorModel, TwoSavesInTheCreatorLeaveOneMacroInItsSecondVersionOnTheM
     f.model->insert(1, Model::Insert::Pause);
     f.model->commitPause(1, "30");
     f.addKey("KeyA", true);
-    ASSERT_TRUE(f.model->save());
+    ASSERT_TRUE(run(f.model->save()));
     EXPECT_EQ(f.names(), (QStringList{"Jump", "Burst"}));
 
     MoveFields move;
@@ -101,7 +101,7 @@ TEST(MacroEditorModel, TwoSavesInTheCreatorLeaveOneMacroInItsSecondVersionOnTheM
     move.y = 2;
     f.model->insertMove(3, move);
     f.model->insertMove(4, move);
-    ASSERT_TRUE(f.model->save());
+    ASSERT_TRUE(run(f.model->save()));
     EXPECT_EQ(f.lastKind(), Notice::Kind::Success);
     EXPECT_EQ(f.notices.last().text, "Saved successfully");
 
@@ -131,7 +131,7 @@ TEST(MacroEditorModel, AFailedFirstSaveStillLetsExitCloseWithoutAQuestion) {
     // Another window of the program took the name meanwhile.
     f.context().macro().setMacroList(MacroList{macroNamed("Jump", 3), macroNamed("Run", 2)});
     const int commits = f.mouse->commits();
-    EXPECT_FALSE(f.model->save());
+    EXPECT_FALSE(run(f.model->save()));
     EXPECT_EQ(f.lastKind(), Notice::Kind::Error);
     EXPECT_EQ(f.notices.last().text, "This name already exists. Please enter a different name");
     EXPECT_EQ(f.model->exit(), Model::ExitAnswer::Closed);
@@ -153,12 +153,12 @@ TEST(MacroEditorModel, TheExitQuestionSavesAndClosesOnlyWhenTheSaveWorks) {
     f.model->typeInNameEditor("Dash2");
     f.model->confirmName();
     f.context().macro().setMacroList(MacroList{macroNamed("Dash2", 3)});
-    f.model->saveAndExit();
+    run(f.model->saveAndExit());
     EXPECT_EQ(f.closed, 0) << "a failed save only closes the question";
     f.model->openNameEditor();
     f.model->typeInNameEditor("Dash");
     ASSERT_TRUE(f.model->confirmName());
-    f.model->saveAndExit();
+    run(f.model->saveAndExit());
     EXPECT_EQ(f.closed, 1);
     EXPECT_EQ(f.names(), (QStringList{"Dash2", "Dash"}));
 }
@@ -173,7 +173,7 @@ TEST(MacroEditorModel, ExitingTheEditorAfterASaveKeepsTheSavedVersion) {
     f.model->openNameEditor();
     f.model->typeInNameEditor("Leap");
     ASSERT_TRUE(f.model->confirmName());
-    ASSERT_TRUE(f.model->save());
+    ASSERT_TRUE(run(f.model->save()));
     f.model->remove(0); // a change after the save
     EXPECT_EQ(f.model->exit(), Model::ExitAnswer::Closed);
 
@@ -186,6 +186,33 @@ TEST(MacroEditorModel, ExitingTheEditorAfterASaveKeepsTheSavedVersion) {
     EXPECT_EQ(bound.keyName, "Leap");
     EXPECT_EQ(std::tuple(bound.code1, bound.code2, bound.code3), std::tuple(0, 7, 0));
     EXPECT_TRUE(spinUntil([&] { return f.buttonOnMouse(3) == QList<int>{0x70, 0, 7, 0}; }));
+}
+
+TEST(MacroEditorModel, TheEditorSaysSavedOnlyOnceTheMouseHoldsTheMacro) {
+    EditorFixture f;
+    f.openEditor(0);
+    f.model->pickLoopMode(0);
+    f.model->setRepeatCount("4");
+    QCoro::Task<bool> saving = f.model->save();
+    EXPECT_TRUE(f.model->saving());
+    EXPECT_TRUE(f.notices.isEmpty()) << "nothing is said while the writes run";
+    EXPECT_FALSE(run(f.model->save())) << "a second Save waits for the first";
+
+    EXPECT_TRUE(run(std::move(saving)));
+    EXPECT_FALSE(f.model->saving());
+    // Said after both writes: the mouse already has the binding as saved.
+    EXPECT_EQ(f.buttonOnMouse(3), (QList<int>{0x70, 0, 4, 0}));
+    ASSERT_EQ(f.notices.size(), 1);
+    EXPECT_EQ(f.notices[0].kind, Notice::Kind::Success);
+    EXPECT_EQ(f.notices[0].text, "Saved successfully");
+
+    // An editor closed while its save writes leaves the writes to finish on their own.
+    f.model->pickLoopMode(2);
+    QCoro::Task<bool> closing = f.model->save();
+    f.model.reset();
+    EXPECT_TRUE(run(std::move(closing)));
+    EXPECT_EQ(f.buttonOnMouse(3), (QList<int>{0x70, 0, 4, 2}));
+    EXPECT_EQ(f.notices.size(), 1);
 }
 
 TEST(MacroEditorModel, NameStepAndNameEditorRules) {
@@ -220,11 +247,11 @@ TEST(MacroEditorModel, NameStepAndNameEditorRules) {
 
     // After the first save, the macro this creator appended does not count against its name.
     f.addKey("KeyA");
-    ASSERT_TRUE(f.model->save());
+    ASSERT_TRUE(run(f.model->save()));
     f.model->openNameEditor();
     f.model->typeInNameEditor(" Hop ");
     ASSERT_TRUE(f.model->confirmName());
-    EXPECT_TRUE(f.model->save());
+    EXPECT_TRUE(run(f.model->save()));
     EXPECT_EQ(f.names(), (QStringList{"Jump", "Hop"}));
 }
 
@@ -235,7 +262,7 @@ TEST(MacroEditorModel, ASaveThatWouldOverfillTheMacroMemoryIsRefusedWithAWarning
         f.addKey("KeyL", i % 2 == 1);
     EXPECT_GT(f.model->memoryUsedBytes(), f.model->memoryCapacityBytes());
     const int commits = f.mouse->commits();
-    EXPECT_FALSE(f.model->save());
+    EXPECT_FALSE(run(f.model->save()));
     EXPECT_EQ(f.lastKind(), Notice::Kind::Warning);
     EXPECT_TRUE(f.notices.last().text.contains("do not fit in the mouse's macro memory"))
         << f.notices.last().text.toStdString();
@@ -245,7 +272,7 @@ TEST(MacroEditorModel, ASaveThatWouldOverfillTheMacroMemoryIsRefusedWithAWarning
     // Shortened enough, it goes.
     for (int i = 0; i < 100; ++i)
         f.model->remove(0);
-    EXPECT_TRUE(f.model->save());
+    EXPECT_TRUE(run(f.model->save()));
     EXPECT_EQ(f.names(), (QStringList{"Jump", "Long"}));
 }
 

@@ -207,7 +207,7 @@ TEST_F(MacroFiles, AJsonImportStopsAtTheLimitAndMakesNamesFree) {
     EXPECT_EQ(store.macroList(), macros);
 }
 
-TEST_F(MacroFiles, AMacroTheMouseCouldNotHoldIsRefusedWholeBeforeItGrows) {
+TEST_F(MacroFiles, WhatWouldNotFitTheMacroMemoryIsRefusedWholeBeforeItGrows) {
     const auto moves = [](int count, const char *text) {
         QList<MacroAction> actions;
         for (int i = 0; i < count; ++i)
@@ -228,12 +228,15 @@ TEST_F(MacroFiles, AMacroTheMouseCouldNotHoldIsRefusedWholeBeforeItGrows) {
         const char *what;
         QList<MacroAction> actions;
         qsizetype importedActions; // 0: the file is refused
+        const char *logged;        // with a refusal
     };
     const QList<Case> cases{
-        {"a move that fills the memory", filling, 495},
-        {"600 actions making 300 events", pausedKeys, 600},
-        {"one key more than fits", filling + QList{keyAction("k", "KeyA", "keyup")}, 0},
-        {"three of the longest moves", moves(3, "{x:15360,y:-15360}"), 0},
+        {"600 actions making 300 events", pausedKeys, 600, ""},
+        {"a move that fills the memory alone, beside the others", filling, 0,
+         "bytes of macro memory"},
+        {"one key more than the memory holds", filling + QList{keyAction("k", "KeyA", "keyup")},
+         0, "495 events"},
+        {"three of the longest moves", moves(3, "{x:15360,y:-15360}"), 0, "495 events"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,10 +256,10 @@ TEST_F(MacroFiles, AMacroTheMouseCouldNotHoldIsRefusedWholeBeforeItGrows) {
             EXPECT_EQ(store.macroList()[3].actions.size(), c.importedActions);
             continue;
         }
-        EXPECT_EQ(outcome.status, Status::ParsingFailure);
+        EXPECT_EQ(outcome.status, Status::DoesNotFit);
         EXPECT_EQ(store.macroList(), (MacroList{macroNamed("M"), fireKeyMacro()}));
         EXPECT_EQ(localStore.value(MacroStore::storageKey(store.deviceId())), storedBefore);
-        EXPECT_TRUE(log.lines().filter(QStringLiteral("495 events")).size() == 1)
+        EXPECT_EQ(log.lines().filter(QString::fromUtf8(c.logged)).size(), 1)
             << log.lines().join(u'\n').toStdString();
     }
 }
@@ -271,7 +274,7 @@ TEST(MacroImportRecords, StopCuttingMovesOnceAMacroOutgrowsTheMacroMemory) {
         ++idsMade;
         return QString();
     });
-    EXPECT_TRUE(result.tooLarge);
+    EXPECT_TRUE(result.exceedsMemory);
     EXPECT_EQ(result.importedCount, 0);
     EXPECT_TRUE(result.macros.isEmpty());
     // The cutting stopped within a move of the limit.
@@ -313,7 +316,7 @@ TEST(MacroImportRecords, TakeOnlyValidRecordsAndCutTheirMoves) {
     EXPECT_EQ(result.macros[1].name, "macro");
 }
 
-TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
+TEST_F(MacroFiles, BadFilesAreRefusedForWhatTheyAreAndChangeNothing) {
     const QByteArray goodZip = zipOf({{"a.json", document(record("a"))}});
     QByteArray bomb = QByteArray("{\"name\":\"bomb\",\"type\":2,\"actions\":[],\"pad\":\"") +
                       QByteArray(2 * 1024 * 1024, ' ') + QByteArray("\"}");
@@ -324,41 +327,46 @@ TEST_F(MacroFiles, BadFilesFailToParseAndChangeNothing) {
     for (int i = 0; i < 257; ++i)
         tooMany.append({QStringLiteral("%1.json").arg(i), document(record("x"))});
 
+    constexpr Status Unparsed = Status::ParsingFailure;
+    constexpr Status TooLarge = Status::TooLarge;
     struct Case {
         const char *what;
         QByteArray bytes;
         QString fileName;
+        Status status;
     };
     const QList<Case> cases{
-        {"empty file", {}, "a.json"},
-        {"truncated zip", goodZip.left(goodZip.size() / 2), "a.zip"},
-        {"json named .zip", document(record("a")), "a.zip"},
-        {"entry claiming 4 GB", withClaimedSize(goodZip, 0xF0000000u), "a.zip"},
+        {"empty file", {}, "a.json", Unparsed},
+        {"truncated zip", goodZip.left(goodZip.size() / 2), "a.zip", Unparsed},
+        {"json named .zip", document(record("a")), "a.zip", Unparsed},
+        {"entry claiming 4 GB", withClaimedSize(goodZip, 0xF0000000u), "a.zip", TooLarge},
         {"entry claiming less than it holds", withClaimedSize(zipOf({{"b.json", bomb}}), 100),
-         "a.zip"},
-        {"2 MiB entry that compresses well", zipOf({{"b.json", bomb}}), "a.zip"},
-        {"entry failing its check", crcBroken, "a.zip"},
-        {"257 entries", zipOf(tooMany), "a.zip"},
-        {"wrong shape: object", document(ordered_json::parse(R"({"macros":[]})")), "a.json"},
-        {"wrong shape: numbers", "[1, 2, 3]", "a.json"},
-        {"not UTF-8", "{\"name\":\"caf\xe9\",\"type\":2,\"actions\":[]}", "a.json"},
+         "a.zip", TooLarge},
+        {"2 MiB entry that compresses well", zipOf({{"b.json", bomb}}), "a.zip", TooLarge},
+        {"entry failing its check", crcBroken, "a.zip", Unparsed},
+        {"257 entries", zipOf(tooMany), "a.zip", TooLarge},
+        {"wrong shape: object", document(ordered_json::parse(R"({"macros":[]})")), "a.json",
+         Unparsed},
+        {"wrong shape: numbers", "[1, 2, 3]", "a.json", Unparsed},
+        {"not UTF-8", "{\"name\":\"caf\xe9\",\"type\":2,\"actions\":[]}", "a.json", Unparsed},
         {"UTF-16",
          QByteArray::fromRawData(
              reinterpret_cast<const char *>(u"{\"name\":\"a\",\"type\":2,\"actions\":[]}"), 68),
-         "a.json"},
-        {"over 16 MiB", QByteArray(16 * 1024 * 1024 + 1, ' ') + document(record("a")), "a.json"},
-        {"nested 200,000 levels deep", deep, "a.json"},
+         "a.json", Unparsed},
+        {"over 16 MiB", QByteArray(16 * 1024 * 1024 + 1, ' ') + document(record("a")), "a.json",
+         TooLarge},
+        {"nested 200,000 levels deep", deep, "a.json", Unparsed},
         {"an entry nested 200,000 levels deep beside a good one",
-         zipOf({{"a.json", document(record("a"))}, {"deep.json", deep}}), "a.zip"},
+         zipOf({{"a.json", document(record("a"))}, {"deep.json", deep}}), "a.zip", Unparsed},
         {"a manifest nested 200,000 levels deep",
-         zipOf({{"manifest.json", deep}, {"a.json", document(record("a"))}}), "a.zip"},
+         zipOf({{"manifest.json", deep}, {"a.json", document(record("a"))}}), "a.zip", Unparsed},
     };
     const MacroList before = store.macroList();
     const QString storedBefore = localStore.value(MacroStore::storageKey(store.deviceId())).value();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const MacroImportOutcome outcome = importMacroFile(store, c.bytes, c.fileName);
-        EXPECT_EQ(outcome.status, Status::ParsingFailure);
+        EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(store.macroList(), before);
         EXPECT_EQ(localStore.value(MacroStore::storageKey(store.deviceId())), storedBefore);
     }

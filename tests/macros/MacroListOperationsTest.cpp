@@ -62,6 +62,22 @@ TEST(MacroListOperations, TheLeftButtonRefusesAMacroAndNothingChanges) {
     EXPECT_TRUE(commandsReceived(*f.mouse).isEmpty());
 }
 
+// A list stored before imports and saves had to fit: the mouse never took it, so a binding to
+// its later macros would name a slot the mouse does not have.
+TEST(MacroListOperations, AListTheMouseCannotHoldBindsNothing) {
+    MacroList macros = namedMacros({"a", "b"});
+    for (Macro &macro : macros)
+        macro.actions = QList<MacroAction>(300, keyAction("k", "KeyA", "keydown"));
+    MacroContext f(macros);
+    f.c().setSelKeyIndex(3);
+    const MouseKeyList keys = f.c().mouseKeys();
+
+    EXPECT_EQ(run(bindMacroToSelected(f.c(), 1)), MacroBindResult::DoesNotFit);
+    EXPECT_EQ(f.c().mouseKeys(), keys);
+    EXPECT_FALSE(f.c().macro().macroList()[1].active.has_value());
+    EXPECT_TRUE(commandsReceived(*f.mouse).isEmpty());
+}
+
 TEST(MacroListOperations, DeletingAMacroGivesItsButtonsTheDefaultAndRenumbersTheRest) {
     MacroList macros = namedMacros({"a", "b", "c"});
     macros[2].type = 3;

@@ -229,25 +229,61 @@ TEST(MacroTabModel, TheMemoryMeterCountsTheWholeTableAndWhatEachMacroAdds) {
     EXPECT_GT(f.model->rows()[0].memoryBytes, 0);
 }
 
-TEST(MacroTabModel, AnImportThatOutgrowsTheMacroMemoryWarnsWhy) {
-    Tab f;
+// One file of two long macros, and the same two as an archive: each fits the macro memory on its
+// own, not together. The import takes neither, says why, and the mouse hears nothing of it.
+TEST(MacroTabModel, AnImportThatWouldOutgrowTheMacroMemoryIsRefusedWhole) {
     nlohmann::ordered_json presses = nlohmann::ordered_json::array();
     for (int i = 0; i < 300; ++i)
         presses.push_back({{"id", std::to_string(i)},
                            {"type", 1},
                            {"webCode", "KeyA"},
                            {"action", i % 2 ? "keyup" : "keydown"}});
-    const nlohmann::ordered_json two =
-        nlohmann::ordered_json::array({{{"name", "long"}, {"type", 0}, {"actions", presses}},
-                                       {{"name", "longer"}, {"type", 0}, {"actions", presses}}});
-    run(f.model->importBytes(QByteArray::fromStdString(two.dump()), QStringLiteral("two.json")));
+    const nlohmann::ordered_json longMacro{{"name", "long"}, {"type", 0}, {"actions", presses}};
+    nlohmann::ordered_json longer = longMacro;
+    longer["name"] = "longer";
+    const auto text = [](const nlohmann::ordered_json &json) {
+        return QByteArray::fromStdString(json.dump());
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString fileName;
+    } cases[] = {
+        {"one document", text(nlohmann::ordered_json::array({longMacro, longer})), "two.json"},
+        {"an archive",
+         writeZip({{"long.json", text(longMacro)}, {"longer.json", text(longer)}}).value(),
+         "two.zip"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Tab f(namedMacros({"a"}));
+        const MacroList before = f.c().macro().macroList();
+        run(f.model->importBytes(c.bytes, c.fileName));
 
-    EXPECT_FALSE(f.model->memoryUse().fits);
-    ASSERT_EQ(f.notices.size(), 2);
-    EXPECT_EQ(f.notices[0].text, "Imported successfully x2");
-    EXPECT_EQ(f.notices[1],
-              (MacroNotice{MacroNotice::Kind::Warning,
-                           "These macros do not fit in the mouse's macro memory. Shorten or "
-                           "delete a macro.",
-                           3000}));
+        EXPECT_EQ(f.c().macro().macroList(), before);
+        EXPECT_TRUE(f.model->memoryUse().fits);
+        ASSERT_EQ(f.notices.size(), 1);
+        EXPECT_EQ(f.notices[0].kind, MacroNotice::Kind::Error);
+        EXPECT_TRUE(f.notices[0].text.startsWith(
+            "These macros do not fit in the mouse's macro memory. Shorten or delete a macro. "
+            "(Macro memory: "))
+            << f.notices[0].text.toStdString();
+        spin(500);
+        EXPECT_TRUE(f.mouse->frames().isEmpty());
+
+        // One of them goes in.
+        run(f.model->importBytes(text(longMacro), QStringLiteral("long.json")));
+        EXPECT_EQ(f.names(), (QStringList{"a", "long"}));
+        EXPECT_EQ(f.notices.last().kind, MacroNotice::Kind::Success);
+    }
+}
+
+// A file past the bounds of a macro file says so, rather than that it could not be parsed.
+TEST(MacroTabModel, AFileTooLargeForAMacroFileSaysSo) {
+    Tab f;
+    run(f.model->importBytes(QByteArray(16 * 1024 * 1024 + 1, ' '), QStringLiteral("big.json")));
+    ASSERT_EQ(f.notices.size(), 1);
+    EXPECT_EQ(f.notices[0], (MacroNotice{MacroNotice::Kind::Error,
+                                         "This file is too large to be a macro file.", 3000}));
+    EXPECT_TRUE(f.c().macro().macroList().isEmpty());
 }

@@ -121,16 +121,20 @@ TEST(RapidFire, NoButtonOrTheLeftButtonRefusesTheSave) {
     EXPECT_TRUE(commandsReceived(*f.mouse).isEmpty());
 }
 
-TEST(RapidFire, AListTheMouseCannotHoldFailsAndIsLoggedWithoutRememberingTheSettings) {
+TEST(RapidFire, AListTheMouseCannotHoldIsRefusedAndChangesNothing) {
     Macro huge = macroNamed("huge");
     huge.actions = QList<MacroAction>(494, huge.actions[0]);
     MacroContext f({huge});
+    const MouseKeyList keys = f.c().mouseKeys();
     MacrosLog log;
 
-    EXPECT_EQ(saveOn(f, 1, 10, 3), rapidfire::SaveResult::Failed);
+    EXPECT_EQ(saveOn(f, 1, 10, 3), rapidfire::SaveResult::DoesNotFit);
     ASSERT_FALSE(log.lines().isEmpty());
     EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("配置火力键失败:")));
     EXPECT_FALSE(f.store.contains(rapidfire::DelayKey));
+    EXPECT_EQ(f.c().macro().macroList(), MacroList{huge});
+    EXPECT_EQ(f.c().mouseKeys(), keys);
+    EXPECT_TRUE(commandsReceived(*f.mouse).isEmpty());
 }
 
 TEST(RapidFire, WithoutAMouseTheSaveCountsAndIsRemembered) {

@@ -122,17 +122,28 @@ TEST(SystemScreenModel, AnUpdateRunsToTheEndWithTheDialogOpenAndThenResetsItsPro
 }
 
 TEST(SystemScreenModel, AFailedUpdateLeavesItsLastMessageAndTheFailureNotice) {
-    SystemScreen s(QStringLiteral("095"));
-    s.mouse->updateInterface()->faults().wrongEchoAt = 3; // the first erase
-    s.model->openUpdateDialog();
-    EXPECT_FALSE(run(s.model->confirmUpdate()));
-    EXPECT_EQ(s.model->progress().message, QStringLiteral("固件升级失败，请重试"));
-    EXPECT_EQ(s.model->progress().status, QStringLiteral("error"));
-    ASSERT_EQ(s.notices.size(), 1);
-    EXPECT_EQ(s.notices[0].kind, SystemScreenModel::Notice::Kind::Error);
-    EXPECT_EQ(s.notices[0].text, QStringLiteral("Firmware update failed. Please try again"));
-    EXPECT_TRUE(s.model->updateDialogOpen());
-    EXPECT_EQ(s.mouse->state().firmwareVersion, QStringLiteral("095"));
+    const struct {
+        const char *what;
+        void (*fault)(sim::SimDevice::Faults &);
+    } cases[] = {
+        {"the first erase is refused", [](sim::SimDevice::Faults &f) { f.wrongEchoAt = 3; }},
+        // 12293 bytes: 3 erases and 228 packets before the restart; packet 10 arrives damaged.
+        {"the restart is refused", [](sim::SimDevice::Faults &f) { f.corruptRequest = 15; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemScreen s(QStringLiteral("095"));
+        c.fault(s.mouse->updateInterface()->faults());
+        s.model->openUpdateDialog();
+        EXPECT_FALSE(run(s.model->confirmUpdate()));
+        EXPECT_EQ(s.model->progress().message, QStringLiteral("固件升级失败，请重试"));
+        EXPECT_EQ(s.model->progress().status, QStringLiteral("error"));
+        ASSERT_EQ(s.notices.size(), 1);
+        EXPECT_EQ(s.notices[0].kind, SystemScreenModel::Notice::Kind::Error);
+        EXPECT_EQ(s.notices[0].text, QStringLiteral("Firmware update failed. Please try again"));
+        EXPECT_TRUE(s.model->updateDialogOpen());
+        EXPECT_EQ(s.mouse->state().firmwareVersion, QStringLiteral("095"));
+    }
 }
 
 TEST(SystemScreenModel, TheUpdateDialogOpensOnlyWhenTheRowOffersAnUpdate) {

@@ -542,7 +542,7 @@ void MacroOverlay::refresh() {
     m_reset->setText(model.text(QStringLiteral("reset")));
     m_save->setVisible(actions);
     m_reset->setVisible(actions);
-    m_save->setEnabled(!recording);
+    m_save->setEnabled(!recording && !model.saving());
     m_reset->setEnabled(!recording);
 
     m_nameShown->setVisible(actions && !model.nameEditorOpen());
