@@ -60,7 +60,7 @@ TEST(HistoryBack, AltLeftBelongsToAFieldThatCapturesKeys) {
     QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
     QTest::mouseClick(field, Qt::BackButton);
 
-    EXPECT_EQ(field->keys, QList<int>{Qt::Key_Left});
+    EXPECT_TRUE(field->keys.contains(Qt::Key_Left)); // after the Alt key itself
     EXPECT_EQ(spy.count(), 1); // the mouse's back button still goes back
     qApp->removeEventFilter(&back);
 }

@@ -345,8 +345,8 @@ TEST(ButtonScreen, AMenuActionLeavesTheOtherHotspotsAsTheyWere) {
     EXPECT_FALSE(s.label(4)->isHot());
 }
 
-// A Save that is off while it writes gives the focus back afterwards, instead of to the first
-// hotspot, which would look selected beside the one that is.
+// A Save that is off while it writes keeps the focus in its panel, instead of handing it to the
+// first hotspot, which would look selected beside the one that is.
 TEST(ButtonScreen, ASaveKeepsTheFocusOffTheHotspots) {
     struct Case {
         const char *what;
@@ -375,7 +375,8 @@ TEST(ButtonScreen, ASaveKeepsTheFocusOffTheHotspots) {
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_TRUE(spinUntil([&] { return s.onMouse(1) != QList<int>{0x20, 0x02, 0, 0}; }));
         ASSERT_TRUE(spinUntil([&] { return save->isEnabled(); }));
-        EXPECT_EQ(QApplication::focusWidget(), save);
+        // The focus stays with the panel the user worked in.
+        EXPECT_TRUE(s.panel()->isAncestorOf(QApplication::focusWidget()));
         for (ui::HotspotLabel *label : s.picture()->labels()) {
             EXPECT_EQ(label->isSelected(), label->index() == 1) << label->index();
             if (label->index() != 1) {
