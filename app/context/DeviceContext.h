@@ -72,6 +72,9 @@ public:
     int mouseReportRate() const { return m_mouseReportRate; }
     void setMouseReportRate(int value);
     int battery() const { return m_battery; }
+    // False until the mouse has told its battery level (answer or report); battery() is a
+    // placeholder until then.
+    bool batteryKnown() const { return m_batteryKnown; }
     int chargeFlag() const { return m_chargeFlag; }
     int profileIndex() const { return m_profileIndex; }
     void setProfileIndex(int value);
@@ -221,6 +224,7 @@ private:
     int m_mouseDpi{0};
     int m_mouseReportRate{0};
     int m_battery{0};
+    bool m_batteryKnown{false};
     int m_chargeFlag{0};
     int m_profileIndex{0};
     QString m_mouseColor{QStringLiteral("white")};

@@ -93,6 +93,13 @@ void DeviceContext::setMouseReportRate(int value) {
 }
 
 void DeviceContext::setBattery(int value) {
+    if (!m_batteryKnown) {
+        // The first level told is news even when it equals the placeholder.
+        m_batteryKnown = true;
+        m_battery = value;
+        emit batteryChanged();
+        return;
+    }
     assign(m_battery, value, &DeviceContext::batteryChanged);
 }
 

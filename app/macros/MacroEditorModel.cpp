@@ -402,8 +402,8 @@ void MacroEditorModel::toggleRecording() {
 }
 
 bool MacroEditorModel::recordKey(const QString &code, const QString &keyText, bool press,
-                                 bool autoRepeat) {
-    return m_recorder.key(code, keyText, press, autoRepeat);
+                                 bool autoRepeat, quint64 timestamp) {
+    return m_recorder.key(code, keyText, press, autoRepeat, timestamp);
 }
 
 bool MacroEditorModel::recordMouseButton(int button, bool press, bool onControl) {

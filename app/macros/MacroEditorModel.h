@@ -121,7 +121,9 @@ public:
     // "startRecording", "continueRecording" or "stopRecording".
     QString recordButtonKey() const;
     void toggleRecording();
-    bool recordKey(const QString &code, const QString &keyText, bool press, bool autoRepeat);
+    // `timestamp`: the platform's time of the event in milliseconds, 0 when unknown.
+    bool recordKey(const QString &code, const QString &keyText, bool press, bool autoRepeat,
+                   quint64 timestamp = 0);
     bool recordMouseButton(int button, bool press, bool onControl);
     MacroRecorder &recorder() { return m_recorder; }
 

@@ -3,6 +3,7 @@
 #include "MacroRules.h"
 
 #include <chrono>
+#include <utility>
 
 namespace t3orb {
 
@@ -27,6 +28,7 @@ void MacroRecorder::start(const QList<MacroAction> &actions, std::optional<qint6
     m_standardDelay = standardDelay;
     m_lastEventNs = m_now();
     m_heldKeys.clear();
+    m_lastRelease.reset();
     m_dirty = false;
     m_recording = true;
 }
@@ -39,20 +41,35 @@ void MacroRecorder::stop() {
     flush();
 }
 
-bool MacroRecorder::key(const QString &code, const QString &keyText, bool press, bool autoRepeat) {
-    if (!m_recording || autoRepeat)
+bool MacroRecorder::key(const QString &code, const QString &keyText, bool press, bool autoRepeat,
+                        quint64 timestamp) {
+    if (!m_recording)
         return false;
     // Some platforms report no code for Shift; the mouse needs one.
     const QString name =
         code.isEmpty() && keyText == u"Shift" ? QStringLiteral("ShiftRight") : code;
-    // A press of a key that is already down is a repeat, whether or not the platform says so.
     const QString held = name.isEmpty() ? keyText : name;
+    const std::optional<LastRelease> lastRelease = std::exchange(m_lastRelease, std::nullopt);
+    // X11 may report a repeat of a held key as a release and a press with one time stamp and
+    // without the repeat flag: the key never went up, so the release goes again.
+    if (press && lastRelease && timestamp != 0 && lastRelease->timestamp == timestamp &&
+        lastRelease->key == held) {
+        m_actions.resize(lastRelease->actionsBefore);
+        m_lastEventNs = lastRelease->lastEventNsBefore;
+        m_heldKeys.insert(held);
+        changedList();
+        return false;
+    }
+    if (autoRepeat)
+        return false;
+    // A press of a key that is already down is a repeat, whether or not the platform says so.
     if (press) {
         if (m_heldKeys.contains(held))
             return false;
         m_heldKeys.insert(held);
     } else {
         m_heldKeys.remove(held);
+        m_lastRelease = LastRelease{held, timestamp, m_actions.size(), m_lastEventNs};
     }
     MacroAction event;
     event.type = MacroAction::Key;
@@ -66,6 +83,7 @@ bool MacroRecorder::key(const QString &code, const QString &keyText, bool press,
 bool MacroRecorder::mouseButton(int button, bool press, bool onControl) {
     if (!m_recording || onControl)
         return false;
+    m_lastRelease.reset();
     MacroAction event;
     event.type = MacroAction::MouseButton;
     event.webCode = QString::number(button);
@@ -88,6 +106,10 @@ void MacroRecorder::append(MacroAction event) {
     }
     event.id = newMacroActionId();
     m_actions.append(std::move(event));
+    changedList();
+}
+
+void MacroRecorder::changedList() {
     m_dirty = true;
     if (!m_frame.isActive())
         m_frame.start();

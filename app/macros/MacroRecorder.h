@@ -36,7 +36,11 @@ public:
     void setStandardDelay(std::optional<qint64> standardDelay) { m_standardDelay = standardDelay; }
 
     // A key event while recording; false when it was ignored (not recording, or a repeat).
-    bool key(const QString &code, const QString &keyText, bool press, bool autoRepeat);
+    // `timestamp` is the platform's time of the event in milliseconds, 0 when unknown: a release
+    // and a press of one key at the same instant are a repeat of a held key, flagged or not, and
+    // the press takes the release back.
+    bool key(const QString &code, const QString &keyText, bool press, bool autoRepeat,
+             quint64 timestamp = 0);
     // A mouse button event (0 left … 4 forward); false when ignored (not recording, or it hit a
     // button or icon of the window).
     bool mouseButton(int button, bool press, bool onControl);
@@ -50,6 +54,17 @@ signals:
 
 private:
     void append(MacroAction event);
+    // The list changed: it goes out with the next frame.
+    void changedList();
+
+    // The last recorded event when it was a key release, with what it changed, so that a press
+    // of the same key at the same instant can take it back.
+    struct LastRelease {
+        QString key;
+        quint64 timestamp = 0;
+        qsizetype actionsBefore = 0;
+        qint64 lastEventNsBefore = 0;
+    };
 
     MonotonicNanos m_now;
     bool m_recording = false;
@@ -57,6 +72,7 @@ private:
     qint64 m_lastEventNs = 0;
     QList<MacroAction> m_actions;
     QSet<QString> m_heldKeys;
+    std::optional<LastRelease> m_lastRelease;
     bool m_dirty = false;
     QTimer m_frame;
 };

@@ -43,4 +43,8 @@ ConnectionBadge ConnectionBadge::forMode(const QString &connectMode) {
     return {QStringLiteral("svgs/mode_dongle.svg"), QStringLiteral("connectMode24g")};
 }
 
+bool ConnectionBadge::isKnown(const QString &connectMode) {
+    return connectMode == WiredMode || connectMode == ReceiverMode;
+}
+
 } // namespace t3orb

@@ -30,6 +30,8 @@ struct ConnectionBadge {
     QString textKey; // `wiredConnect` or `connectMode24g`
 
     static ConnectionBadge forMode(const QString &connectMode);
+    // True once the link has been read from the mouse; before that the strip shows no badge.
+    static bool isKnown(const QString &connectMode);
 };
 
 } // namespace t3orb

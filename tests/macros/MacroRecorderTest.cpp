@@ -112,6 +112,35 @@ TEST(MacroRecorder, AHeldKeyGivesOnePressAndOneRelease) {
               (QStringList{"keydown KeyW", "pause 50", "keyup KeyW"}));
 }
 
+// X11 may split a repeat into a release and a press with one time stamp and no repeat flag.
+TEST(MacroRecorder, AReleaseAndPressAtOneInstantAreARepeatOfTheHeldKey) {
+    ManualClock clock;
+    MacroRecorder recorder(clock.source());
+    recorder.start({}, std::nullopt);
+    quint64 stamp = 1000;
+    EXPECT_TRUE(recorder.key("KeyW", "w", true, false, stamp));
+    for (int i = 0; i < 10; ++i) {
+        clock.advanceMicros(33'000);
+        stamp += 33;
+        recorder.key("KeyW", "w", false, false, stamp);
+        EXPECT_FALSE(recorder.key("KeyW", "w", true, false, stamp));
+        if (i == 4)
+            recorder.flush(); // a frame may show the release before the press takes it back
+    }
+    clock.advanceMicros(100'000);
+    EXPECT_TRUE(recorder.key("KeyW", "w", false, false, stamp + 100));
+    // A quick second tap is a new press: its time differs from the release's.
+    clock.advanceMicros(40'000);
+    EXPECT_TRUE(recorder.key("KeyW", "w", true, false, stamp + 140));
+    // Without time stamps nothing is taken back.
+    EXPECT_TRUE(recorder.key("KeyW", "w", false, false));
+    EXPECT_TRUE(recorder.key("KeyW", "w", true, false));
+    recorder.stop();
+    EXPECT_EQ(described(recorder.actions()),
+              (QStringList{"keydown KeyW", "pause 430", "keyup KeyW", "pause 40", "keydown KeyW",
+                           "pause 0", "keyup KeyW", "pause 0", "keydown KeyW"}));
+}
+
 TEST(MacroRecorder, ShiftWithoutACodeIsTheRightOneAndClicksOnControlsAreIgnored) {
     ManualClock clock;
     MacroRecorder recorder(clock.source());

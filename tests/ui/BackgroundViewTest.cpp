@@ -117,6 +117,21 @@ TEST(BackgroundView, ParticleOnOpenGlDrawsTheFieldAndGoesAwayWithItsContext) {
     EXPECT_TRUE(context.isNull());
 }
 
+// The first OpenGL widget in a window makes its native window anew; the backgrounds shown after
+// the particle field still follow the pointer. Needs OpenGL, as above.
+TEST(BackgroundView, ThePointerStillReachesTheBackgroundsAfterTheParticleField) {
+    if (!ParticleGlView::openGlAvailable())
+        GTEST_SKIP() << "no OpenGL on this platform";
+    Home home;
+    home.view->setBackground(QStringLiteral("particle"));
+    QTest::qWait(100);
+    home.view->setBackground(QStringLiteral("fireworks"));
+    home.view->setFrozen(true);
+    const qsizetype launched = home.fireworks().show()->rockets().size();
+    QTest::mouseClick(home.window.windowHandle(), Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_EQ(home.fireworks().show()->rockets().size(), launched + 1);
+}
+
 TEST(BackgroundView, NothingRunsWhileHiddenMinimisedOrInTheTray) {
     Home home;
     EXPECT_TRUE(home.view->isRunning());

@@ -11,6 +11,7 @@
 #include "keys/ui/HotspotLinks.h"
 #include "keys/ui/HotspotMenu.h"
 #include "keys/ui/TipListPage.h"
+#include "macros/ui/RapidFireTab.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/MouseBodyView.h"
 #include "widgets/Toast.h"
@@ -299,10 +300,90 @@ TEST(ButtonScreen, EveryThingWorksFromTheKeyboard) {
     EXPECT_TRUE(s.mouseHolds(2, {0x30, 0xE2, 0, 0}));
     EXPECT_EQ(s.label(2)->accessibleName(), "Middle Button: Mute");
 
-    // Ctrl+Z puts the former assignment back.
-    QTest::keyClick(mute, Qt::Key_Z, Qt::ControlModifier);
+    // In the primary key field Ctrl+Z is a key like any other: it names Z and undoes nothing.
+    QTest::mouseClick(s.panel()->tabButton(Tab::Combination), Qt::LeftButton);
+    ui::KeyCaptureField *field = s.panel()->combinationEditor()->keyField();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_EQ(field->text(), "A");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "Z");
+    spin(300);
+    EXPECT_EQ(s.onMouse(2), (QList<int>{0x30, 0xE2, 0, 0}));
+
+    // Elsewhere on the screen Ctrl+Z puts the former assignment back.
+    s.label(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.label(2), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(s.mouseHolds(2, {0x20, 0x04, 0, 0}));
     EXPECT_EQ(s.label(2)->text(), "Middle Button");
+}
+
+// A menu action chosen from the keyboard keeps the focus on its hotspot: the menu closes under
+// it, and Qt would hand the focus to the next hotspot, lit up with its menu open.
+TEST(ButtonScreen, AMenuActionLeavesTheOtherHotspotsAsTheyWere) {
+    ButtonTab s;
+    s.label(3)->setFocus(Qt::TabFocusReason);
+    ui::HotspotMenu *menu = s.picture()->menu();
+    ASSERT_TRUE(menu->isVisible());
+    QPushButton *disable = menu->button(ButtonScreenModel::MenuAction::Disable);
+    ASSERT_TRUE(SettingsFixture::tabTo(disable, 3));
+    QTest::keyClick(disable, Qt::Key_Space);
+    EXPECT_TRUE(s.mouseHolds(3, {0x20, 0, 0, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), s.label(3));
+    EXPECT_FALSE(menu->isVisible());
+    for (ui::HotspotLabel *label : s.picture()->labels()) {
+        EXPECT_EQ(label->isSelected(), label->index() == 3) << label->index();
+        EXPECT_FALSE(label->isHot()) << label->index();
+    }
+
+    // A click on a menu entry takes no focus into the menu, so none comes out of it.
+    s.leave();
+    s.hover(s.label(2));
+    QTest::mouseClick(menu->button(ButtonScreenModel::MenuAction::Disable), Qt::LeftButton);
+    EXPECT_TRUE(s.mouseHolds(2, {0x20, 0, 0, 0}));
+    EXPECT_FALSE(s.label(3)->isHot());
+    EXPECT_FALSE(s.label(4)->isHot());
+}
+
+// A Save that is off while it writes keeps the focus in its panel, instead of handing it to the
+// first hotspot, which would look selected beside the one that is.
+TEST(ButtonScreen, ASaveKeepsTheFocusOffTheHotspots) {
+    struct Case {
+        const char *what;
+        std::function<QPushButton *(ButtonTab &)> open;
+    };
+    const QList<Case> cases{
+        {"a key combination",
+         [](ButtonTab &s) {
+             QTest::mouseClick(s.panel()->tabButton(Tab::Combination), Qt::LeftButton);
+             return s.panel()->combinationEditor()->saveButton();
+         }},
+        {"rapid fire",
+         [](ButtonTab &s) {
+             auto *tab = new ui::RapidFireTab(s.context());
+             s.panel()->setTabPage(Tab::RapidFire, tab);
+             QTest::mouseClick(s.panel()->tabButton(Tab::RapidFire), Qt::LeftButton);
+             return tab->saveButton();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonTab s;
+        QTest::mouseClick(s.label(1), Qt::LeftButton);
+        QPushButton *save = c.open(s);
+        ASSERT_TRUE(save->isVisible() && save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(spinUntil([&] { return s.onMouse(1) != QList<int>{0x20, 0x02, 0, 0}; }));
+        ASSERT_TRUE(spinUntil([&] { return save->isEnabled(); }));
+        // The focus stays with the panel the user worked in.
+        EXPECT_TRUE(s.panel()->isAncestorOf(QApplication::focusWidget()));
+        for (ui::HotspotLabel *label : s.picture()->labels()) {
+            EXPECT_EQ(label->isSelected(), label->index() == 1) << label->index();
+            if (label->index() != 1) {
+                EXPECT_FALSE(label->isHot()) << label->index();
+            }
+        }
+    }
 }
 
 // The screen goes away while its writes are still on their way to a slow mouse: they finish

@@ -58,6 +58,27 @@ TEST(DpiScreen, ClickingACardSelectsItsLevelButClickingItsSliderDoesNot) {
     EXPECT_TRUE(s.card(level)->isCurrent());
 }
 
+// The digits typed after clicking a card go to that card's field, not to the field that had the
+// focus; what was typed there before is kept for its own level.
+TEST(DpiScreen, TypingAfterClickingACardGoesToItsField) {
+    DpiTab s;
+    const int first = s.otherLevel();
+    const int second = first == 2 ? 4 : 2;
+    ui::NumberField *before = s.card(first)->field();
+    QTest::mouseClick(before, Qt::LeftButton);
+    before->selectAll();
+    QTest::keyClicks(before, QStringLiteral("1600"));
+
+    QTest::mouseClick(s.card(second), Qt::LeftButton, {}, QPoint(s.card(second)->width() / 2, 8));
+    ASSERT_EQ(QApplication::focusWidget(), s.card(second)->field());
+    EXPECT_TRUE(s.card(second)->isCurrent());
+    QTest::keyClicks(s.card(second)->field(), QStringLiteral("3000"));
+    QTest::keyClick(s.card(second)->field(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return s.mouse->dpiValue(second + 1) == 3000; }));
+    EXPECT_EQ(s.mouse->dpiValue(first + 1), 1600);
+    EXPECT_EQ(s.mouse->dpiLevel(), second + 1);
+}
+
 TEST(DpiScreen, ALevelChangesByKeyboardAlone) {
     DpiTab s;
     const int level = s.otherLevel();

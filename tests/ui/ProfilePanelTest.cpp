@@ -98,6 +98,10 @@ TEST(ProfilePanel,
     ASSERT_TRUE(f.nameDialog());
     EXPECT_FALSE(f.nameDialog()->okButton()->isEnabled()) << "an empty name";
     EXPECT_EQ(f.nameDialog()->counterText(), QStringLiteral("0 / 20"));
+    // The dialog keeps its size when an error appears: a window manager may put a frameless
+    // window that grows in the screen's corner.
+    QCoreApplication::sendPostedEvents();
+    const QSize size = f.nameDialog()->size();
 
     const struct {
         QString name;
@@ -113,6 +117,8 @@ TEST(ProfilePanel,
         EXPECT_FALSE(f.nameDialog()->okButton()->isEnabled()) << c.name.toStdString();
         f.leaveField();
         EXPECT_EQ(f.nameDialog()->shownError(), c.error);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(f.nameDialog()->size(), size);
     }
     QTest::keyClicks(f.nameDialog()->field(), QStringLiteral("x"));
     EXPECT_TRUE(f.nameDialog()->shownError().isEmpty()) << "hidden again at the next change";

@@ -85,4 +85,34 @@ TEST(DeviceStatusStrip, NamesTheLinkInTheCurrentLanguage) {
               QStringLiteral("svgs/mode_dongle.svg"));
 }
 
+// Before the mouse has told its battery and link the strip shows neither: no red "10%", no
+// guessed "2.4G Connection". A mouse that answers the battery query without a level shows its
+// battery at its first battery report.
+TEST(DeviceStatusStrip, ShowsNothingUntilTheMouseHasToldIt) {
+    for (const int level : {55, 0}) {
+        SCOPED_TRACE(level);
+        ContextFixture f;
+        std::shared_ptr<sim::VirtualMouse> mouse = f.plugMouse(Link::Receiver);
+        mouse->state().battery = level;
+        f.locateMouse();
+        ui::DeviceStatusStrip strip(f.context());
+        strip.show();
+        EXPECT_TRUE(strip.battery()->isHidden());
+        EXPECT_TRUE(strip.badge()->isHidden());
+
+        ASSERT_TRUE(f.connect());
+        EXPECT_FALSE(strip.badge()->isHidden());
+        EXPECT_EQ(strip.badge()->text(), QStringLiteral("2.4G Connection"));
+        if (level > 0) {
+            EXPECT_FALSE(strip.battery()->isHidden());
+            EXPECT_EQ(strip.battery()->text(), QStringLiteral("60%"));
+            continue;
+        }
+        EXPECT_TRUE(strip.battery()->isHidden());
+        mouse->sendBattery();
+        ASSERT_TRUE(spinUntil([&] { return !strip.battery()->isHidden(); }));
+        EXPECT_EQ(strip.battery()->text(), QStringLiteral("10%"));
+    }
+}
+
 } // namespace

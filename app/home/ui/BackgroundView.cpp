@@ -165,6 +165,11 @@ bool BackgroundView::landsOnBackground(QPointF windowPosition) const {
 bool BackgroundView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_watchedWindow) {
         switch (event->type()) {
+        case QEvent::WinIdChange:
+            // The native window was made anew (the first OpenGL widget in a window does that):
+            // the pointer is watched on the new one.
+            watchWindow();
+            break;
         case QEvent::WindowStateChange:
         case QEvent::Show:
         case QEvent::Hide:

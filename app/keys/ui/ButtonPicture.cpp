@@ -4,6 +4,7 @@
 #include "HotspotLinks.h"
 #include "HotspotMenu.h"
 
+#include "widgets/KeepFocus.h"
 #include "widgets/MouseBodyView.h"
 
 #include <QApplication>
@@ -51,8 +52,24 @@ ButtonPicture::ButtonPicture(ButtonScreenModel &model, QWidget *parent)
     connect(m_menu, &HotspotMenu::chosen, this, [this](ButtonScreenModel::MenuAction action) {
         const int index = m_model.menuShown();
         m_closeMenu->stop();
+        // Chosen from the keyboard: the focus goes back to the hotspot acted on before the menu
+        // closes, or Qt would hand it to the next hotspot, which would light up with its menu.
+        QWidget *focus = QApplication::focusWidget();
+        if (HotspotLabel *owner = label(index); owner && focus && m_menu->isAncestorOf(focus))
+            owner->setFocus(Qt::OtherFocusReason);
         if (index >= 0)
             m_model.chooseMenuAction(index, action);
+    });
+    // A hotspot lights up and opens its menu when the user moves the focus onto it. When the
+    // focus only lands there because the control that had it went away (hidden, disabled, or
+    // behind a dialog that closed), the hotspot stays as it was.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto *landed = qobject_cast<HotspotLabel *>(now);
+        if (!landed || !m_labels.contains(landed))
+            return;
+        const bool movedByUser = old && old->isVisible() && old->isEnabled();
+        if (!movedByUser && !landed->underMouse())
+            m_model.unhover(landed->index());
     });
     rebuildLabels();
 }
@@ -130,7 +147,7 @@ void ButtonPicture::refresh() {
             lit.insert(index);
     }
     m_links->setLit(lit);
-    m_restoreAll->setEnabled(!m_model.allAtDefault());
+    setEnabledKeepingFocus(m_restoreAll, !m_model.allAtDefault());
     m_restoreAll->setCursor(m_restoreAll->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     placeAll();
 }

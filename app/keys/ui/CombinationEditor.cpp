@@ -3,6 +3,7 @@
 #include "ButtonColours.h"
 
 #include "keys/ui/QKeyEventCode.h"
+#include "widgets/KeepFocus.h"
 #include "widgets/Theme.h"
 
 #include <QGridLayout>
@@ -54,8 +55,24 @@ KeyCaptureField::KeyCaptureField(QWidget *parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+bool movesFocus(const QKeyEvent &event) {
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+} // namespace
+
+bool KeyCaptureField::event(QEvent *event) {
+    // Accepting the override keeps a shortcut from taking the key before it arrives here.
+    if (event->type() == QEvent::ShortcutOverride &&
+        !movesFocus(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void KeyCaptureField::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    if (movesFocus(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -179,7 +196,7 @@ void CombinationEditor::refresh() {
         button->setAccessibleName(button->text());
         button->setCheckable(true);
         button->setChecked(on);
-        button->setEnabled(enabled);
+        setEnabledKeepingFocus(button, enabled);
         // A style sheet costs a parse and a polish: set it only when the flag turns.
         if (button->property("on").isValid() && button->property("on").toBool() == on)
             continue;
@@ -195,11 +212,11 @@ void CombinationEditor::refresh() {
                      theme::FocusRing.name(), theme::TrackInactive.name()));
     }
     m_key->setText(combination.key);
-    m_key->setEnabled(enabled);
+    setEnabledKeepingFocus(m_key, enabled);
     m_preview->setText(m_model.combinationPreview());
     m_preview->setEnabled(enabled);
-    m_clear->setEnabled(enabled);
-    m_save->setEnabled(enabled && m_model.canSaveCombination());
+    setEnabledKeepingFocus(m_clear, enabled);
+    setEnabledKeepingFocus(m_save, enabled && m_model.canSaveCombination());
 }
 
 } // namespace t3orb::ui

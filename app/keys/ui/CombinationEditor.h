@@ -13,7 +13,8 @@ class QToolButton;
 namespace t3orb::ui {
 
 // The primary key field: takes no typed text, only the key that is pressed, by its code name.
-// Tab and Shift+Tab still move the focus on.
+// Every key pressed in it belongs to it, shortcuts of the screen and the window included (Ctrl+Z
+// here names Z, it does not undo); only Tab and Shift+Tab still move the focus on.
 class KeyCaptureField : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ signals:
     void keyPressed(const QString &code);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 

@@ -27,6 +27,8 @@ void HotspotMenu::setActions(const QList<Action> &actions, const QStringList &te
         for (const Action action : actions) {
             auto *button = new QPushButton(this);
             button->setCursor(Qt::PointingHandCursor);
+            // Reached with Tab from its hotspot; a click leaves the focus where it was.
+            button->setFocusPolicy(Qt::TabFocus);
             connect(button, &QPushButton::clicked, this, [this, action] { emit chosen(action); });
             m_column->addWidget(button);
             m_buttons.append(button);

@@ -659,7 +659,7 @@ bool MacroOverlay::record(QObject *watched, QEvent *event) {
             keys::KeyEventInfo{key->key(), key->modifiers(), key->nativeScanCode(), key->text(),
                                keys::keyPlatformOf(QGuiApplication::platformName())});
         m_model->recordKey(code.code, code.key, event->type() == QEvent::KeyPress,
-                           key->isAutoRepeat());
+                           key->isAutoRepeat(), key->timestamp());
         return true; // the key's normal effect is prevented
     }
     case QEvent::MouseButtonPress:

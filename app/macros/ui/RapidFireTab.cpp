@@ -5,6 +5,7 @@
 
 #include "context/DeviceContext.h"
 #include "macros/RapidFireModel.h"
+#include "widgets/KeepFocus.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"
 #include "widgets/Toast.h"
@@ -114,7 +115,7 @@ void RapidFireTab::refresh() {
     m_holdTip->setText(m_model->text(QStringLiteral("fireKeyTip2")));
     m_save->setText(m_model->text(QStringLiteral("save")));
     m_save->setAccessibleName(m_save->text());
-    m_save->setEnabled(m_model->canSave());
+    setEnabledKeepingFocus(m_save, m_model->canSave());
     showValue(m_interval, m_model->interval());
     showValue(m_count, m_model->count());
 }

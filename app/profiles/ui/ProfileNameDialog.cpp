@@ -13,12 +13,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace t3orb::ui {
+
+namespace {
+constexpr int Width = 440;
+} // namespace
 
 ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Translator &translator,
                                      int index, QWidget *parent)
     : PanelDialog(parent), m_mode(mode), m_model(model), m_translator(translator), m_index(index) {
-    setFixedWidth(440);
+    setFixedWidth(Width);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 16, 24);
@@ -92,6 +98,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     m_error->setStyleSheet(
         QStringLiteral("font-size: 12px; color: %1; padding-top: 6px;").arg(theme::Error.name()));
     column->addWidget(m_error);
+    keepRoomForErrors(Width - column->contentsMargins().left() - column->contentsMargins().right());
     column->addSpacing(24);
 
     auto *buttons = new QHBoxLayout;
@@ -122,6 +129,25 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
         m_field->setText(model.storedName(index));
     check();
     m_field->setFocus();
+}
+
+// The dialog keeps one size while it is open: a frameless top-level window that grows may be
+// placed anew by the window manager, in the screen's top-left corner. The error line has room for
+// the longest error from the start and is empty while there is none.
+void ProfileNameDialog::keepRoomForErrors(int width) {
+    int height = 0;
+    for (const ProfileNameNotice notice :
+         {ProfileNameNotice::Empty, ProfileNameNotice::Length, ProfileNameNotice::SpecialCharacter,
+          ProfileNameNotice::NameTaken, ProfileNameNotice::NameTakenByOther}) {
+        m_error->setText(profileNameNoticeText(notice, m_translator));
+        const int needed = m_error->heightForWidth(width);
+        height = std::max(height, needed > 0 ? needed : m_error->sizeHint().height());
+    }
+    m_error->clear();
+    m_error->setFixedHeight(height);
+    QSizePolicy policy = m_error->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_error->setSizePolicy(policy);
 }
 
 QString ProfileNameDialog::shownError() const {

@@ -45,6 +45,7 @@ protected:
 
 private:
     void check();
+    void keepRoomForErrors(int width);
     void confirm();
 
     Mode m_mode;

@@ -20,6 +20,12 @@ DeviceStatusStrip::DeviceStatusStrip(DeviceContext &context, QWidget *parent)
     row->setSpacing(24);
     row->addWidget(m_battery);
     row->addWidget(m_badge);
+    // The row keeps its place while a part waits for its value.
+    for (QWidget *part : {static_cast<QWidget *>(m_battery), static_cast<QWidget *>(m_badge)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
 
     for (const auto signal : {&DeviceContext::batteryChanged, &DeviceContext::chargeFlagChanged,
                               &DeviceContext::connectModeChanged})
@@ -34,6 +40,8 @@ void DeviceStatusStrip::refresh() {
                         m_context.t(QStringLiteral("charging")));
     const ConnectionBadge badge = ConnectionBadge::forMode(m_context.connectMode());
     m_badge->setState(badge.icon, m_context.t(badge.textKey));
+    m_battery->setHidden(!m_context.batteryKnown());
+    m_badge->setHidden(!ConnectionBadge::isKnown(m_context.connectMode()));
 }
 
 } // namespace t3orb::ui

@@ -12,7 +12,8 @@ class BatteryView;
 class ConnectionBadgeView;
 
 // The right end of the settings tabs' row: the battery indicator, then the connection badge.
-// Follows the device context's battery, charge flag and link, and the language.
+// Follows the device context's battery, charge flag and link, and the language. Each shows only
+// once the mouse has told it: a made-up level or link would flash before the real one.
 class DeviceStatusStrip : public QWidget {
     Q_OBJECT
 public:

@@ -89,7 +89,15 @@ void DpiScreen::rebuildCards() {
     for (int level = 0; level < levels; ++level) {
         auto *card = new DpiLevelCard(level, this);
         DpiScreenModel *model = m_model;
-        connect(card, &DpiLevelCard::clicked, model, [model, level] { model->clickCard(level); });
+        connect(card, &DpiLevelCard::clicked, model, [model, card, level] {
+            // What is typed next belongs to the card clicked: its field takes the focus. The
+            // field left behind commits first, to its own level, and the focus selects this one.
+            const bool wasCurrent = model->currentLevel() == level;
+            card->field()->setFocus(Qt::MouseFocusReason);
+            card->field()->selectAll(); // digits typed now replace the value
+            if (wasCurrent || model->currentLevel() != level)
+                model->clickCard(level);
+        });
         MarkedSlider *slider = card->slider();
         connect(slider, &MarkedSlider::pressed, model, [model, level] { model->startDrag(level); });
         connect(slider, &MarkedSlider::dragged, model,
