@@ -45,8 +45,9 @@ struct InProcessCli {
         EXPECT_EQ(
             run({QStringLiteral("--json"), QStringLiteral("profile"), QStringLiteral("list")}), 0)
             << err.toStdString();
+        const json listed = json::parse(out.toStdString());
         json names = json::array();
-        for (const json &profile : json::parse(out.toStdString())["profiles"])
+        for (const json &profile : listed["profiles"])
             names.push_back(profile["name"]);
         return names;
     }
@@ -69,8 +70,9 @@ private:
 
 // Exclusive locking mode keeps the lock of the first write until the connection closes: nobody
 // else can even read the file.
-const char *const HoldExclusively = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                    "INSERT INTO local_store VALUES ('held', 'yes'); COMMIT;";
+const char *const HoldExclusively =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+    "INSERT OR REPLACE INTO local_store VALUES ('held', 'yes'); COMMIT;";
 // A write transaction left open: others read the file, and their writes wait and fail.
 const char *const HoldForWriting = "BEGIN IMMEDIATE;";
 
@@ -157,11 +159,11 @@ TEST(CliStore, LangIsForOneRunAndAnUnknownCodeIsBadUsage) {
     ASSERT_EQ(cli.run({QStringLiteral("--lang=de"), QStringLiteral("show")}), 0);
     EXPECT_NE(cli.out, english) << "the names come in German";
     const LocalStore store(cli.storePath);
-    for (const QString key :
+    for (const QString &key :
          {QStringLiteral("lang"), QStringLiteral("language"), QStringLiteral("store_language")})
         EXPECT_FALSE(store.value(key)) << key.toStdString() << " was stored";
 
-    for (const QString code :
+    for (const QString &code :
          {QStringLiteral("../../../../etc/passwd"), QStringLiteral("xx_XX"), QString()}) {
         SCOPED_TRACE(code.toStdString());
         EXPECT_EQ(cli.run({QStringLiteral("--lang"), code, QStringLiteral("show")}), 2);

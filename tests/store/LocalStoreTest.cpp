@@ -255,16 +255,19 @@ TEST_F(LocalStoreTest, EveryChangeTheFileDoesNotTakeIsCountedWithItsReason) {
         int failingWrites;
         const char *reason; // null: every change is saved
         bool savedValuesRead;
+        int unsaved; // of the two changes below
     } cases[] = {
-        {"a writable file", {}, false, 0, nullptr, true},
-        {"a file that can only be read", {.readOnly = true}, false, 0, "can only be read", true},
+        {"a writable file", {}, false, 0, nullptr, true, 0},
+        {"a file that can only be read", {.readOnly = true}, false, 0, "can only be read", true, 2},
+        // The store starts empty in memory: there is no "lang" to remove.
         {"a file another program holds",
          {.busyTimeout = 50ms},
          true,
          0,
          "in use by another program",
-         false},
-        {"a disk that refuses writes", {}, false, 2, "could not be written", true},
+         false,
+         1},
+        {"a disk that refuses writes", {}, false, 2, "could not be written", true, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,9 +290,8 @@ TEST_F(LocalStoreTest, EveryChangeTheFileDoesNotTakeIsCountedWithItsReason) {
             EXPECT_EQ(store->savedValuesRead(), c.savedValuesRead);
             store->setValue(QStringLiteral("case"), QString::fromLatin1(c.what));
             store->remove(QStringLiteral("lang"));
-            const int expected = c.reason ? 2 : 0;
-            EXPECT_EQ(store->unsavedChanges(), expected);
-            ASSERT_EQ(told.size(), expected);
+            EXPECT_EQ(store->unsavedChanges(), c.unsaved);
+            ASSERT_EQ(told.size(), c.unsaved);
             if (c.reason) {
                 EXPECT_TRUE(told.last().contains(QLatin1String(c.reason)))
                     << told.last().toStdString();
