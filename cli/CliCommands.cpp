@@ -19,28 +19,32 @@ struct Command {
     // The first arguments after which the command only reads ("list export"), or "*" when it
     // always does: the others change the mouse or the store and must not run beside the window.
     const char *reads;
+    // Whether it reads or changes the profiles, macros and settings kept on the computer.
+    bool usesStore;
+    // The most words the command takes, its name included; 0 when the command checks its own.
+    int maxWords;
     std::function<QCoro::Task<int>(CliCommandContext &)> run;
 };
 
 const QList<Command> &commands() {
     static const QList<Command> list{
-        {"list", "list", "the mice attached, with the address --device takes", false, "*",
+        {"list", "list", "the mice attached, with the address --device takes", false, "*", false, 1,
          listMice},
         {"show", "show", "everything about the mouse: ids, firmware, settings, buttons, profiles",
-         true, "*", showMouse},
+         true, "*", true, 1, showMouse},
         {"dpi", "dpi set LEVEL VALUE | dpi current LEVEL",
          "change a DPI level's value (rounded and held in range as in the window) or the current "
          "level",
-         true, "", setDpi},
+         true, "", true, 0, setDpi},
         {"profile",
          "profile list | create NAME | rename N NAME | delete N | activate N | export N FILE | "
          "import FILE",
          "the mouse's profiles (N counts from 1; profile 1 is the onboard profile)", true,
-         "list export", profileCommand},
+         "list export", true, 0, profileCommand},
         {"set",
          "set rate 125|250|500|1000 | debounce MS | lift-off 1|2 | scroll normal|reversed | "
          "angle-snapping|ripple-control|motion-sync on|off",
-         "change a performance setting", true, "", setPerformance},
+         "change a performance setting", true, "", true, 0, setPerformance},
         {"button",
          "button N key NAME | combo ctrl+shift+a | macro NAME [--loop 0|2|3|4] [--repeat N] | "
          "rapid-fire INTERVAL COUNT | disable | default",
@@ -48,27 +52,27 @@ const QList<Command> &commands() {
          "a macro (by name or number; a loop mode and repeat count change the macro), the "
          "rapid-fire key (every INTERVAL ms, COUNT clicks or 0 while held; one rapid-fire "
          "setting for all its buttons), nothing, or its default; the left button keeps its click",
-         true, "", buttonCommand},
-        {"reset-buttons", "reset-buttons", "every button back to its default", true, "",
+         true, "", true, 0, buttonCommand},
+        {"reset-buttons", "reset-buttons", "every button back to its default", true, "", true, 1,
          resetButtons},
         {"macro",
          "macro list | export M FILE | export all FILE | import FILE | delete M [M ...] | "
          "bind M BUTTON [--loop 0|2|3|4] [--repeat N]",
          "the macros (M: a name or a number from `macro list`), their files (.json, or a .zip of "
          "all), and binding one to a button",
-         true, "list export", macroCommand},
+         true, "list export", true, 0, macroCommand},
         {"factory-reset", "factory-reset --yes",
          "the mouse back to its factory settings (its buttons, DPI levels and every setting)", true,
-         "", factoryReset},
+         "", true, 0, factoryReset},
         {"firmware", "firmware [show] | firmware update FILE",
          "the mouse's firmware version, or an update from an image file (over the cable; the "
          "progress follows the packets)",
-         true, "show", firmwareCommand},
+         true, "show", false, 0, firmwareCommand},
         {"report", "report [--with-names]",
          "a diagnostic report for bug reports: nothing personal (no serial numbers or paths; the "
          "names of profiles and macros only with --with-names); with --frames it ends with the "
          "last 50 frames",
-         false, "*", report},
+         false, "*", true, 0, report},
     };
     return list;
 }
@@ -113,6 +117,11 @@ bool changesState(const QStringList &words) {
     return reading.isEmpty() || (words.size() > 1 && !reading.contains(words[1]));
 }
 
+bool usesStore(const QStringList &words) {
+    const Command *command = find(words.value(0));
+    return command && command->usesStore;
+}
+
 bool isCommand(const QString &name) {
     return find(name) != nullptr;
 }
@@ -138,6 +147,9 @@ QCoro::Task<int> runCommand(CliCommandContext &c) {
     const Command *command = find(c.words.value(0));
     if (!command)
         co_return c.out.fail(BadUsage, QStringLiteral("unknown command"));
+    // A word the command does not take is a mistake, never something to pass over.
+    if (command->maxWords > 0 && c.words.size() > command->maxWords)
+        co_return usageError(c);
     if (command->needsMouse) {
         bool connected = false;
         try {

@@ -24,6 +24,8 @@ bool isCommand(const QString &name);
 // Whether the command line changes the mouse or the local store (and so must not run while the
 // window does).
 bool changesState(const QStringList &words);
+// Whether the command reads or changes what the local store keeps (profiles, macros, settings).
+bool usesStore(const QStringList &words);
 // One line per command, for --help.
 QString commandSummary();
 QString commandHelp(const QString &name);

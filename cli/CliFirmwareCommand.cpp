@@ -3,7 +3,9 @@
 #include "Features.h"
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
+#include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareUpdater.h"
+#include "firmware/OtaUpdateEngine.h"
 #include "settings/SystemScreenModel.h"
 
 #include <QFileInfo>
@@ -29,6 +31,27 @@ void describe(CliCommandContext &c, const SystemScreenModel &system) {
     c.out.result()["cable"] = system.wired();
 }
 
+// What makes the image file, or the checksum file beside it, unusable before the mouse is
+// touched: bad input, not a failing mouse. Empty when there is nothing against them.
+QString imageFileProblem(const QFileInfo &image) {
+    const QString path = image.filePath();
+    if (!image.isFile() || !image.isReadable())
+        return QStringLiteral("cannot read the firmware image %1 (not a readable file)").arg(path);
+    if (image.size() == 0)
+        return QStringLiteral("the firmware image %1 is empty").arg(path);
+    if (image.size() > OtaUpdateEngine::MAX_FILE_SIZE)
+        return QStringLiteral("the firmware image %1 has %2 bytes; the mouse takes at most %3")
+            .arg(path)
+            .arg(image.size())
+            .arg(OtaUpdateEngine::MAX_FILE_SIZE);
+    const QFileInfo digest(path + QStringLiteral(".sha256"));
+    if (digest.exists() && (!digest.isFile() || !digest.isReadable() ||
+                            digest.size() > FirmwareLoader::MaxChecksumFileBytes))
+        return QStringLiteral("cannot use the checksum file %1 (not a small readable file)")
+            .arg(digest.filePath());
+    return {};
+}
+
 } // namespace
 
 QCoro::Task<int> firmwareCommand(CliCommandContext &c) {
@@ -42,9 +65,8 @@ QCoro::Task<int> firmwareCommand(CliCommandContext &c) {
     if (w.size() != 3 || w[1] != QLatin1String("update"))
         co_return usageError(c);
     const QFileInfo image(w[2]);
-    if (!image.isFile() || !image.isReadable())
-        co_return c.out.fail(BadUsage,
-                             QStringLiteral("cannot read the firmware image %1").arg(w[2]));
+    if (const QString problem = imageFileProblem(image); !problem.isEmpty())
+        co_return c.out.fail(BadUsage, problem);
     // The image may hold a newer release than this program knows of, so it is taken even when the
     // mouse looks up to date; the cable is needed all the same, as in the window.
     if (!system.wired())

@@ -3,7 +3,11 @@
 namespace t3orb::cli {
 
 void CliOutput::line(const QString &text) {
-    if (!m_json)
+    if (m_json)
+        return;
+    if (m_holding)
+        m_held.append(text);
+    else
         m_out << text << '\n';
 }
 
@@ -16,6 +20,9 @@ int CliOutput::fail(int code, const QString &message) {
 }
 
 void CliOutput::finish() {
+    for (const QString &text : std::as_const(m_held))
+        m_out << text << '\n';
+    m_held.clear();
     if (m_json)
         m_out << QString::fromStdString(m_result.dump(2)) << '\n';
     m_out.flush();

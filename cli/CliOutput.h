@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ public:
     // An error message; returns `code` so a command can end with `return out.fail(...)`.
     int fail(int code, const QString &message);
     QTextStream &errors() { return m_err; }
+    // Keeps the lines of text back until finish(), for a command whose outcome is only known at
+    // its end: a change the store did not take must not read as done.
+    void holdLines() { m_holding = true; }
+    void dropHeldLines() { m_held.clear(); }
     // Prints the JSON result, when in JSON mode.
     void finish();
 
@@ -32,6 +37,8 @@ private:
     QTextStream &m_out;
     QTextStream &m_err;
     bool m_json;
+    bool m_holding = false;
+    QStringList m_held;
     nlohmann::ordered_json m_result = nlohmann::ordered_json::object();
 };
 

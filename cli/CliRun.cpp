@@ -17,6 +17,7 @@
 #include "i18n/Translator.h"
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
+#include "store/BoundedFile.h"
 #include "store/LocalStore.h"
 
 #include <QCoreApplication>
@@ -46,17 +47,22 @@ Options:
                           saved after the command, so successive calls see the same mouse
   --json                  print one JSON document instead of text
   --frames                print every frame exchanged with the mouse (hex) on stderr
-  --lang CODE             language of names and messages (default en_US)
+  --lang CODE             language of names and messages for this run (default en_US; de_DE
+                          or de, …); the language saved for the window stays
   --help                  this text; `t3orb-cli COMMAND --help` for a command
   --version               the program's version
 
 While the window runs, commands that change the mouse or the profiles end with exit code 1 and
 change nothing (make the change in the window); commands that only read run beside it.
 
-Exit codes: 0 done, 1 the mouse is missing or failed (or the window runs), 2 bad usage or input.
+Exit codes: 0 done, 1 the mouse is missing or failed (or the window runs, or the saved data
+could not be read or did not take the change), 2 bad usage or input.
 
 Commands:
 )";
+
+// Far above what a virtual mouse saves (its memories are a few KiB).
+constexpr qint64 MaxVirtualStateBytes = 4 * 1024 * 1024;
 
 struct GlobalOptions {
     QString device;
@@ -69,6 +75,22 @@ struct GlobalOptions {
     bool version = false;
     QStringList command;
 };
+
+// A language of the program by its code or one of its short names ("de_DE", "de").
+const Language *languageNamed(const QString &name) {
+    for (const Language &language : languages()) {
+        if (language.code == name || language.aliases.contains(name))
+            return &language;
+    }
+    return nullptr;
+}
+
+QStringList languageCodes() {
+    QStringList codes;
+    for (const Language &language : languages())
+        codes << language.code;
+    return codes;
+}
 
 // Options come before the command; anything after the command's name belongs to it.
 std::optional<GlobalOptions> parseOptions(const QStringList &arguments, QString *error) {
@@ -102,7 +124,13 @@ std::optional<GlobalOptions> parseOptions(const QStringList &arguments, QString 
             const auto v = value();
             if (!v)
                 return std::nullopt;
-            options.language = *v;
+            const Language *language = languageNamed(*v);
+            if (!language) {
+                *error = QStringLiteral("unknown language %1 (one of %2)")
+                             .arg(*v, languageCodes().join(QStringLiteral(", ")));
+                return std::nullopt;
+            }
+            options.language = language->code;
         } else if (argument == QLatin1String("--json")) {
             options.json = true;
         } else if (argument == QLatin1String("--frames")) {
@@ -153,6 +181,21 @@ std::unique_ptr<QLockFile> takeWriteLock(const QString &storePath) {
     return nullptr;
 }
 
+// Saved values that could not be read are never shown as no values, and a change the store
+// cannot keep is not made at all. Returns Success when the command may run.
+int refuseUnusableStore(const LocalStore &store, bool changes, CliOutput &output) {
+    QString problem;
+    if (!store.savedValuesRead())
+        problem = QStringLiteral("cannot read the saved profiles and macros: %1");
+    else if (changes && !store.persistent())
+        problem = QStringLiteral("nothing was changed, as the change could not be saved: %1");
+    if (problem.isEmpty())
+        return Success;
+    const int code = output.fail(DeviceFailure, problem.arg(store.fileNotUsedBecause()));
+    output.finish();
+    return code;
+}
+
 } // namespace
 
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
@@ -196,15 +239,14 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
     std::unique_ptr<HidBackend> backend;
     if (options->virtualMouse) {
         virtualMouse = std::make_shared<sim::VirtualMouse>();
-        if (!options->virtualState.isEmpty() && QFile::exists(options->virtualState)) {
-            QFile file(options->virtualState);
-            QString loadError;
-            if (!file.open(QIODevice::ReadOnly) ||
-                !virtualMouse->loadState(file.readAll(), &loadError)) {
+        if (!options->virtualState.isEmpty() && QFileInfo::exists(options->virtualState)) {
+            const BoundedFileRead file =
+                readBoundedFile(options->virtualState, MaxVirtualStateBytes);
+            QString loadError = file.problem;
+            if (!file.ok() || !virtualMouse->loadState(file.bytes, &loadError)) {
                 const int code = output.fail(
                     BadUsage, QStringLiteral("cannot read the virtual mouse's state from %1: %2")
-                                  .arg(options->virtualState,
-                                       loadError.isEmpty() ? file.errorString() : loadError));
+                                  .arg(options->virtualState, loadError));
                 output.finish();
                 return code;
             }
@@ -239,9 +281,17 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
             return code;
         }
     }
-    LocalStore store(storePath);
+    LocalStore store(storePath, environment.storeOptions);
+    const bool storeChanges = changes && usesStore(options->command);
+    if (usesStore(options->command)) {
+        if (const int code = refuseUnusableStore(store, storeChanges, output); code != Success)
+            return code;
+    }
+    if (storeChanges)
+        output.holdLines();
+    // For this run only: the window's language, and the user's choice in the store, stay.
     Translator translator(store);
-    translator.applyLanguage(options->language);
+    translator.useLanguage(options->language);
 
     int code = Success;
     {
@@ -263,6 +313,14 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
                 session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
             drain(session, devices);
         }
+    }
+    if (storeChanges && store.unsavedChanges() > 0 && code == Success) {
+        output.dropHeldLines();
+        code = output.fail(DeviceFailure,
+                           QStringLiteral("the change was not saved: %1 (the mouse may have taken "
+                                          "it; run the command again once the file can be "
+                                          "written)")
+                               .arg(store.lastUnsavedReason()));
     }
     // Saved only when it changed: a safe save waits for the disk, which a reading command that a
     // script calls in a loop should not.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/LocalStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -18,6 +20,7 @@ namespace t3orb::cli {
 struct CliEnvironment {
     std::function<std::unique_ptr<HidBackend>()> makeBackend;
     QString storePath; // empty: the window's local store
+    LocalStoreOptions storeOptions;
 };
 
 // Runs one command line (without the program name) and returns its exit code: 0 success, 1 the

@@ -11,6 +11,7 @@
 #include "host/RootView.h"
 #include "host/SingleInstance.h"
 #include "host/TrayIcon.h"
+#include "host/UnsavedChangeNotice.h"
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
@@ -181,6 +182,9 @@ int main(int argc, char **argv) {
     window.showCentred();
     if (!store.openProblem().isEmpty())
         tellOnce(&window, store.openProblem());
+    host::tellUnsavedChanges(store, &window);
 
-    return app.exec();
+    const int code = app.exec();
+    store.setUnsavedChangeHandler({});
+    return code;
 }

@@ -1,6 +1,8 @@
 #include "FirmwareLoader.h"
 
 #include "FirmwareLogging.h"
+#include "OtaUpdateEngine.h"
+#include "store/BoundedFile.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -39,19 +41,54 @@ QUrl FirmwareLoader::resolve(const QString &location) const {
     return m_base.resolved(url);
 }
 
-QCoro::Task<FirmwareLoader::Response> FirmwareLoader::get(QUrl url) {
+FirmwareLoader::Response FirmwareLoader::readLocal(const QString &path, qint64 maxBytes) {
+    BoundedFileRead file = readBoundedFile(path, maxBytes);
+    Response response;
+    response.ok = file.ok();
+    response.body = std::move(file.bytes);
+    if (file.status == BoundedFileRead::Status::TooLarge)
+        response.tooLarge = file.size;
+    response.notRegularFile = file.status == BoundedFileRead::Status::NotRegularFile;
+    if (!response.ok)
+        response.status = file.problem;
+    return response;
+}
+
+QCoro::Task<FirmwareLoader::Response> FirmwareLoader::get(QUrl url, qint64 maxBytes) {
+    // Read here rather than through the network layer, which takes a file whole and waits on
+    // a pipe for ever.
+    if (url.isLocalFile())
+        co_return readLocal(url.toLocalFile(), maxBytes);
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(url);
     request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
+    // A download past the limit is stopped as soon as it shows, by its announced size or by
+    // what has come.
+    std::optional<qint64> tooLarge;
+    const QMetaObject::Connection watch =
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, maxBytes, &tooLarge](qint64 received, qint64 total) {
+                             if (received > maxBytes || total > maxBytes) {
+                                 tooLarge = qMax(received, total);
+                                 reply->abort();
+                             }
+                         });
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+    QObject::disconnect(watch);
     Response response;
-    response.ok = reply->error() == QNetworkReply::NoError;
-    if (response.ok) {
-        response.body = reply->readAll();
-    } else {
+    if (!tooLarge && reply->error() == QNetworkReply::NoError) {
+        response.body = reply->read(maxBytes + 1);
+        if (response.body.size() > maxBytes)
+            tooLarge = response.body.size();
+    }
+    response.tooLarge = tooLarge;
+    response.ok = !tooLarge && reply->error() == QNetworkReply::NoError;
+    if (tooLarge) {
+        response.body.clear();
+    } else if (!response.ok) {
         const QString reason =
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         response.status = reason.isEmpty() ? reply->errorString() : reason;
@@ -63,13 +100,20 @@ QCoro::Task<FirmwareLoader::Response> FirmwareLoader::get(QUrl url) {
 QCoro::Task<QByteArray> FirmwareLoader::loadFirmware(QString location) {
     try {
         const QUrl url = resolve(location);
-        const Response image = co_await get(url);
+        const Response image = co_await get(url, OtaUpdateEngine::MAX_FILE_SIZE);
+        if (image.tooLarge)
+            throw FirmwareError(QStringLiteral("固件文件过大: %1").arg(*image.tooLarge));
         if (!image.ok)
             throw FirmwareError(QStringLiteral("加载固件文件失败: ") + image.status);
 
         QUrl digestUrl = url;
         digestUrl.setPath(url.path() + QStringLiteral(".sha256"));
-        const Response digest = co_await get(digestUrl);
+        const Response digest = co_await get(digestUrl, MaxChecksumFileBytes);
+        // A checksum file that is there must be read, or the image goes unchecked.
+        if (digest.refused())
+            throw FirmwareError(QStringLiteral("固件校验文件无法读取: ") +
+                                (digest.tooLarge ? QStringLiteral("%1 bytes").arg(*digest.tooLarge)
+                                                 : digest.status));
         if (digest.ok) {
             // "<hex digest>" or "<hex digest>  <file name>", as sha256sum writes it.
             const QString expected = QString::fromLatin1(digest.body)

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QNetworkAccessManager;
@@ -39,16 +40,25 @@ public:
 
     // The image's bytes. When a "<image>.sha256" file can be fetched beside it, the image must
     // have that SHA-256, so that a truncated or damaged download never reaches the mouse.
-    // Throws FirmwareError.
+    // Neither is taken past its limit (the image's is the largest the mouse accepts), and a
+    // local one only from a regular file. Throws FirmwareError.
     QCoro::Task<QByteArray> loadFirmware(QString location);
+
+    // Far more than "<64 hex digits>  <file name>".
+    static constexpr qint64 MaxChecksumFileBytes = 4096;
 
 private:
     struct Response {
         bool ok = false;
         QByteArray body;
         QString status;
+        // There, but refused: its size when over the limit, or no regular file.
+        std::optional<qint64> tooLarge;
+        bool notRegularFile = false;
+        bool refused() const { return tooLarge || notRegularFile; }
     };
-    QCoro::Task<Response> get(QUrl url);
+    QCoro::Task<Response> get(QUrl url, qint64 maxBytes);
+    static Response readLocal(const QString &path, qint64 maxBytes);
 
     QUrl m_base;
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -68,11 +68,15 @@ void Translator::changeLanguage(const QString &tag) {
 }
 
 void Translator::applyLanguage(const QString &code) {
-    m_tables.table(code); // loaded before the screens ask for their texts
-    m_lang = code;
     m_store.setValue(LangKey, code);
     SettingsStore(m_store).setText(LanguageKey, code);
     m_store.setValue(LanguageKey, code);
+    useLanguage(code);
+}
+
+void Translator::useLanguage(const QString &code) {
+    m_tables.table(code); // loaded before the screens ask for their texts
+    m_lang = code;
     qCDebug(lcI18n).noquote() << "language" << code;
     emit languageChanged(code);
 }

@@ -36,6 +36,8 @@ public:
     void changeLanguage(const QString &tag);
     // Switches every screen to `code` and remembers it.
     void applyLanguage(const QString &code);
+    // Switches to `code` for this run only: the stored choice stays as it is.
+    void useLanguage(const QString &code);
 
 signals:
     // Every screen shows its texts again; the tray follows too.

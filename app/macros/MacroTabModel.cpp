@@ -1,11 +1,14 @@
 #include "MacroTabModel.h"
 
+#include "MacroFileLimits.h"
 #include "MacroRules.h"
 #include "MacroStore.h"
+#include "MacrosLogging.h"
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "protocol/MouseKey.h"
+#include "store/BoundedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -297,14 +300,15 @@ QCoro::Task<void> MacroTabModel::importFile(QString path) {
     const QString lower = name.toLower();
     if (!lower.endsWith(QStringLiteral(".json")) && !lower.endsWith(QStringLiteral(".zip")))
         co_return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole only up to the limit, and only from a regular file: a pipe or a link to an
+    // endless device would otherwise hang the import or fill memory.
+    const BoundedFileRead file = readBoundedFile(path, macrofile::MaxFileBytes);
+    if (!file.ok()) {
+        qCWarning(lcMacros).noquote() << "macro file refused:" << file.problem;
         say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
         co_return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QCoro::Task<void> task = importBytes(bytes, name);
+    QCoro::Task<void> task = importBytes(file.bytes, name);
     co_await std::move(task);
 }
 

@@ -4,6 +4,7 @@
 #include "ProfileStore.h"
 #include "ProfilesLogging.h"
 #include "i18n/Translator.h"
+#include "store/BoundedFile.h"
 #include "store/BoundedJson.h"
 
 #include <QByteArrayView>
@@ -157,19 +158,20 @@ ProfileImportOutcome importProfileData(ProfileStore &store, const QByteArray &by
 
 ProfileImportOutcome importProfileFile(ProfileStore &store, const QString &path,
                                        const QString &deviceModel) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcProfiles) << "profile file" << path << "cannot be read:" << file.errorString();
-        return ProfileImportOutcome::ReadFailed;
+    const BoundedFileRead file = readBoundedFile(path, MaxProfileFileBytes);
+    switch (file.status) {
+    case BoundedFileRead::Status::Read:
+        return importProfileData(store, file.bytes, deviceModel);
+    case BoundedFileRead::Status::TooLarge:
+        qCWarning(lcProfiles).noquote() << "profile file refused:" << file.problem;
+        return ProfileImportOutcome::TooLarge;
+    case BoundedFileRead::Status::Missing:
+    case BoundedFileRead::Status::NotRegularFile:
+    case BoundedFileRead::Status::CannotRead:
+        break;
     }
-    // One byte more than allowed tells a too large file from one of exactly the limit, also
-    // where the size is not known beforehand.
-    const QByteArray bytes = file.read(MaxProfileFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcProfiles) << "profile file" << path << "cannot be read:" << file.errorString();
-        return ProfileImportOutcome::ReadFailed;
-    }
-    return importProfileData(store, bytes, deviceModel);
+    qCWarning(lcProfiles).noquote() << "profile file cannot be read:" << file.problem;
+    return ProfileImportOutcome::ReadFailed;
 }
 
 } // namespace t3orb

@@ -106,6 +106,8 @@ void LocalStore::noteReadOnly() {
     if (!m_db->readOnly())
         return;
     m_persistent = false;
+    m_notSavedBecause = QStringLiteral("the settings file %1 can only be read")
+                            .arg(QDir::toNativeSeparators(m_path));
     m_openProblem = QStringLiteral("The settings file %1 can only be read: the saved settings "
                                    "are used, but changes made now cannot be saved.")
                         .arg(QDir::toNativeSeparators(m_path));
@@ -116,7 +118,12 @@ void LocalStore::useMemory(const SqliteDatabase::Problem &problem) {
     m_values.clear();
     m_db = SqliteDatabase::inMemory();
     m_persistent = false;
+    m_savedValuesRead = !QFileInfo::exists(m_path);
     const QString file = QDir::toNativeSeparators(m_path);
+    m_notSavedBecause =
+        problem.kind == SqliteDatabase::Problem::Kind::InUse
+            ? QStringLiteral("the settings file %1 is in use by another program").arg(file)
+            : QStringLiteral("the settings file %1 cannot be used (%2)").arg(file, problem.text);
     if (problem.kind == SqliteDatabase::Problem::Kind::InUse)
         m_openProblem = QStringLiteral("The settings file %1 is in use by another program, so the "
                                        "saved settings cannot be read now. Changes made now will "
@@ -169,9 +176,12 @@ bool LocalStore::setValue(const QString &key, const QString &value) {
     QString error;
     if (diskRefuses(&error) || !m_db->write(key, value, &error)) {
         qCWarning(lcStore).noquote() << "cannot save" << key << ":" << error;
+        noteUnsaved(key, error);
         return false;
     }
     m_values.insert(key, value);
+    if (!m_persistent)
+        noteUnsaved(key, QString());
     return true;
 }
 
@@ -181,10 +191,25 @@ bool LocalStore::remove(const QString &key) {
     QString error;
     if (diskRefuses(&error) || !m_db->remove(key, &error)) {
         qCWarning(lcStore).noquote() << "cannot remove" << key << ":" << error;
+        noteUnsaved(key, error);
         return false;
     }
     m_values.remove(key);
+    if (!m_persistent)
+        noteUnsaved(key, QString());
     return true;
+}
+
+void LocalStore::noteUnsaved(const QString &key, const QString &writeError) {
+    const QString reason = !m_notSavedBecause.isEmpty()
+                               ? m_notSavedBecause
+                               : QStringLiteral("the settings file %1 could not be written (%2)")
+                                     .arg(QDir::toNativeSeparators(m_path), writeError);
+    ++m_unsavedChanges;
+    m_lastUnsavedReason = reason;
+    qCInfo(lcStore).noquote() << "change of" << key << "not saved:" << reason;
+    if (m_onUnsaved)
+        m_onUnsaved(reason);
 }
 
 QString LocalStore::keepUnreadable(const QString &key, const QString &text) {

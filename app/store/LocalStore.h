@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace t3orb {
@@ -59,6 +60,24 @@ public:
     QString damagedFileKeptAt() const { return m_damagedCopy; }
     // False when changes are not saved to the file: it is read-only, or the store lives in memory.
     bool persistent() const { return m_persistent; }
+    // False when a file with saved values exists but could not be read (another program holds
+    // it, or it cannot be opened): the store then starts empty, and that emptiness says nothing
+    // about what the user saved.
+    bool savedValuesRead() const { return m_savedValuesRead; }
+    // When the file is not in use for this run, why not ("the settings file … can only be read"):
+    // a clause for the user. Empty while the file is in use.
+    QString fileNotUsedBecause() const { return m_notSavedBecause; }
+
+    // Every change (setValue, remove) that did not reach the file counts here, with a sentence
+    // for the user saying why: the disk or another program's lock refused it, the file can only
+    // be read, or the store lives in memory. A refused write leaves the saved value; in memory
+    // the change holds until the program ends.
+    int unsavedChanges() const { return m_unsavedChanges; }
+    QString lastUnsavedReason() const { return m_lastUnsavedReason; }
+    // Called with that sentence for every such change, so the person who made it can be told.
+    void setUnsavedChangeHandler(std::function<void(const QString &reason)> handler) {
+        m_onUnsaved = std::move(handler);
+    }
 
     // A seam for tests, like a failing device: the next `count` disk writes (setValue, remove)
     // fail as a full or failing disk would make them.
@@ -74,6 +93,9 @@ private:
     void noteReadOnly();
     void useMemory(const SqliteDatabase::Problem &problem);
     bool diskRefuses(QString *error);
+    // Counts a change the file did not take; `writeError` is empty when the store never writes
+    // to the file (in memory, read-only).
+    void noteUnsaved(const QString &key, const QString &writeError);
 
     QString m_path;
     LocalStoreOptions m_options;
@@ -82,6 +104,12 @@ private:
     QString m_openProblem;
     QString m_damagedCopy;
     bool m_persistent = true;
+    bool m_savedValuesRead = true;
+    // Why no change reaches the file at all, when none does.
+    QString m_notSavedBecause;
+    int m_unsavedChanges = 0;
+    QString m_lastUnsavedReason;
+    std::function<void(const QString &)> m_onUnsaved;
     int m_failingWrites = 0;
 };
 

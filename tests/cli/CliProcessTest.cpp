@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLockFile>
 
+#include <sys/stat.h>
+
 using namespace t3orb::testing;
 
 namespace {
@@ -19,6 +21,12 @@ TEST(CliProcess, BadUsageEndsWithTwoAndSaysWhyOnStandardError) {
           QStringLiteral("9"), QStringLiteral("800")},
          "usage: t3orb-cli dpi"},
         {{QStringLiteral("--virtual"), QStringLiteral("--lang")}, "--lang needs a value"},
+        // A word a command does not take is refused before anything is done.
+        {{QStringLiteral("--virtual"), QStringLiteral("reset-buttons"), QStringLiteral("5")},
+         "usage: t3orb-cli reset-buttons"},
+        {{QStringLiteral("--virtual"), QStringLiteral("show"), QStringLiteral("extra")},
+         "usage: t3orb-cli show"},
+        {{QStringLiteral("list"), QStringLiteral("extra")}, "usage: t3orb-cli list"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -28,6 +36,53 @@ TEST(CliProcess, BadUsageEndsWithTwoAndSaysWhyOnStandardError) {
     }
     EXPECT_EQ(cli.runPlain({QStringLiteral("dpi"), QStringLiteral("--help")}), 0);
     EXPECT_TRUE(cli.out.contains(QLatin1String("dpi set LEVEL VALUE")));
+}
+
+// Files that cannot be what they are given as end with 2 at once: too large ones are never read
+// whole, and a named pipe or a link to an endless device is not opened at all.
+TEST(CliProcess, BadInputFilesEndWithTwoWithoutBeingReadWhole) {
+    Cli cli;
+    const QDir folder(cli.folder.path());
+    auto file = [&](const QString &name, qint64 size) {
+        QFile made(folder.filePath(name));
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(made.resize(size)); // sparse: no disk or memory for the zeros
+        return made.fileName();
+    };
+    auto pipe = [&](const QString &name) {
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    };
+    const QString image = file(QStringLiteral("good.bin"), 20000);
+    pipe(QStringLiteral("good.bin.sha256"));
+    const QString endless = folder.filePath(QStringLiteral("endless.zip"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), endless));
+
+    const QString firmware = QStringLiteral("firmware"), update = QStringLiteral("update"),
+                  macro = QStringLiteral("macro"), profile = QStringLiteral("profile"),
+                  import = QStringLiteral("import");
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{firmware, update, file(QStringLiteral("empty.bin"), 0)}, "is empty"},
+        {{firmware, update, file(QStringLiteral("huge.bin"), 2LL * 1024 * 1024 * 1024)},
+         "at most 409600"},
+        {{firmware, update, cli.folder.path()}, "not a readable file"},
+        {{firmware, update, pipe(QStringLiteral("pipe.bin"))}, "not a readable file"},
+        {{firmware, update, image}, "checksum file"},
+        {{macro, import, file(QStringLiteral("huge.zip"), 1024LL * 1024 * 1024)},
+         "Failed to parse"},
+        {{macro, import, endless}, "Failed to parse"},
+        {{macro, import, pipe(QStringLiteral("pipe.json"))}, "Failed to parse"},
+        {{profile, import, pipe(QStringLiteral("profile.json"))}, "Invalid file format"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(cli.run(c.arguments), 2);
+        EXPECT_TRUE(cli.err.contains(QLatin1String(c.message))) << cli.err.toStdString();
+    }
 }
 
 TEST(CliProcess, AMouseThatNeverAnswersEndsWithOneWithinTheTimeOuts) {

@@ -2,6 +2,7 @@
 
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareUpdater.h"
+#include "firmware/OtaUpdateEngine.h"
 
 #include "support/TestLogging.h"
 
@@ -12,6 +13,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace t3orb;
 using namespace t3orb::test;
@@ -212,6 +215,58 @@ TEST_F(UpdaterTest, LoadsOverHttpWithTheServersStatusTextOnFailure) {
         ADD_FAILURE() << "a missing image loaded";
     } catch (const FirmwareError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("加载固件文件失败: Not Found"));
+    }
+}
+
+// Neither the image nor its checksum file is read past its limit, and neither from a pipe or
+// device: the load fails at once with the reason, instead of filling memory or waiting.
+TEST_F(UpdaterTest, NeverReadsPastTheLimitsOrFromAnythingButAFile) {
+    const QString image = folder.filePath(ImageName);
+    const QString digest = image + QStringLiteral(".sha256");
+    const QString huge = folder.filePath(QStringLiteral("huge.bin"));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(hugeFile.resize(2LL * 1024 * 1024 * 1024)); // sparse
+    hugeFile.close();
+    const QString endless = folder.filePath(QStringLiteral("endless.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    FileServer http;
+    http.files.insert("/t3orb/over.bin", QByteArray(OtaUpdateEngine::MAX_FILE_SIZE + 1, 'x'));
+    http.files.insert("/t3orb/limit.bin", QByteArray(OtaUpdateEngine::MAX_FILE_SIZE, 'x'));
+
+    const struct {
+        const char *what;
+        QUrl base;
+        QString location;
+        const char *message; // null: loads
+    } cases[] = {
+        {"a 2 GB image", {}, huge, "固件文件过大: 2147483648"},
+        {"a link to an endless device", {}, endless, "加载固件文件失败: "},
+        {"an image of one byte over the limit, downloaded", http.base(), QStringLiteral("over.bin"),
+         "固件文件过大: 409601"},
+        {"an image of the limit, downloaded", http.base(), QStringLiteral("limit.bin"), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FirmwareLoader loader(c.base);
+        try {
+            run(loader.loadFirmware(c.location));
+            EXPECT_FALSE(c.message) << "it loaded";
+        } catch (const FirmwareError &e) {
+            ASSERT_TRUE(c.message) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message)))
+                << e.message().toStdString();
+        }
+    }
+
+    // A checksum file that is a named pipe would leave the image unchecked, or the load waiting.
+    ASSERT_EQ(mkfifo(QFile::encodeName(digest).constData(), 0600), 0);
+    try {
+        run(updater->loader().loadFirmware(image));
+        ADD_FAILURE() << "an image loaded beside a checksum file that cannot be read";
+    } catch (const FirmwareError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("固件校验文件无法读取")))
+            << e.message().toStdString();
     }
 }
 

@@ -244,6 +244,66 @@ TEST_F(LocalStoreTest, AWriteTheDiskRefusesLeavesTheSavedValue) {
     EXPECT_EQ(LocalStore(path).value(QStringLiteral("lang")), QStringLiteral("fr_FR"));
 }
 
+// Whatever keeps a change from the file, the change is counted and the reason given, so that
+// the person who made it can be told; saved values that could not be read are marked as such.
+TEST_F(LocalStoreTest, EveryChangeTheFileDoesNotTakeIsCountedWithItsReason) {
+    saveOneValue();
+    const struct {
+        const char *what;
+        LocalStoreOptions options;
+        bool heldByAnother;
+        int failingWrites;
+        const char *reason; // null: every change is saved
+        bool savedValuesRead;
+        int unsaved; // of the two changes below
+    } cases[] = {
+        {"a writable file", {}, false, 0, nullptr, true, 0},
+        {"a file that can only be read", {.readOnly = true}, false, 0, "can only be read", true, 2},
+        // The store starts empty in memory: there is no "lang" to remove.
+        {"a file another program holds",
+         {.busyTimeout = 50ms},
+         true,
+         0,
+         "in use by another program",
+         false,
+         1},
+        {"a disk that refuses writes", {}, false, 2, "could not be written", true, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3 *holder = nullptr;
+        if (c.heldByAnother) {
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &holder,
+                                      SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder,
+                                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                   "DELETE FROM local_store WHERE key = 'none'; COMMIT;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        {
+            auto store = open(c.options);
+            store->failNextWrites(c.failingWrites);
+            QStringList told;
+            store->setUnsavedChangeHandler([&told](const QString &reason) { told << reason; });
+            EXPECT_EQ(store->savedValuesRead(), c.savedValuesRead);
+            store->setValue(QStringLiteral("case"), QString::fromLatin1(c.what));
+            store->remove(QStringLiteral("lang"));
+            EXPECT_EQ(store->unsavedChanges(), c.unsaved);
+            ASSERT_EQ(told.size(), c.unsaved);
+            if (c.reason) {
+                EXPECT_TRUE(told.last().contains(QLatin1String(c.reason)))
+                    << told.last().toStdString();
+                EXPECT_EQ(store->lastUnsavedReason(), told.last());
+            }
+        }
+        sqlite3_close(holder);
+        // Put back what a case that saved changed.
+        open()->setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
+    }
+}
+
 TEST_F(LocalStoreTest, WithNoUsableFolderItWorksInMemoryAndSaysSo) {
     // The data folder's place is taken by a file: nothing can be created there.
     QFile blocker(dir.filePath(QStringLiteral("data")));
