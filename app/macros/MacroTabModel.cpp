@@ -305,7 +305,10 @@ QCoro::Task<void> MacroTabModel::importFile(QString path) {
     const BoundedFileRead file = readBoundedFile(path, macrofile::MaxFileBytes);
     if (!file.ok()) {
         qCWarning(lcMacros).noquote() << "macro file refused:" << file.problem;
-        say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
+        if (file.status == BoundedFileRead::Status::TooLarge)
+            say(MacroNotice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
+        else
+            say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
         co_return;
     }
     QCoro::Task<void> task = importBytes(file.bytes, name);

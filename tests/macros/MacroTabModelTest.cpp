@@ -1,10 +1,14 @@
 #include "MacroContextFixture.h"
 
+#include "macros/MacroFileLimits.h"
 #include "macros/MacroFileReader.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "macros/MacroTabModel.h"
 #include "macros/ZipArchive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -282,8 +286,16 @@ TEST(MacroTabModel, AnImportThatWouldOutgrowTheMacroMemoryIsRefusedWhole) {
 TEST(MacroTabModel, AFileTooLargeForAMacroFileSaysSo) {
     Tab f;
     run(f.model->importBytes(QByteArray(16 * 1024 * 1024 + 1, ' '), QStringLiteral("big.json")));
-    ASSERT_EQ(f.notices.size(), 1);
-    EXPECT_EQ(f.notices[0], (MacroNotice{MacroNotice::Kind::Error,
-                                         "This file is too large to be a macro file.", 3000}));
+    // The same from a file, which is refused before it is read.
+    QTemporaryDir folder;
+    QFile big(folder.filePath(QStringLiteral("big.zip")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(macrofile::MaxFileBytes + 1)); // sparse: nothing is written
+    big.close();
+    run(f.model->importFile(big.fileName()));
+    ASSERT_EQ(f.notices.size(), 2);
+    for (const MacroNotice &notice : f.notices)
+        EXPECT_EQ(notice, (MacroNotice{MacroNotice::Kind::Error,
+                                       "This file is too large to be a macro file.", 3000}));
     EXPECT_TRUE(f.c().macro().macroList().isEmpty());
 }
