@@ -182,7 +182,7 @@ int main(int argc, char **argv) {
     window.showCentred();
     if (!store.openProblem().isEmpty())
         tellOnce(&window, store.openProblem());
-    host::tellUnsavedChanges(store, &window);
+    host::tellUnsavedChanges(store, translator, &window);
 
     const int code = app.exec();
     store.setUnsavedChangeHandler({});

@@ -333,8 +333,8 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
         say(MacroNotice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
         co_return;
     case MacroImportOutcome::Status::DoesNotFit:
-        say(MacroNotice::Kind::Error,
-            macroMemoryFullText(m_context.translator(), outcome.memory), NoticeMs);
+        say(MacroNotice::Kind::Error, macroMemoryFullText(m_context.translator(), outcome.memory),
+            NoticeMs);
         co_return;
     case MacroImportOutcome::Status::Imported:
         break;

@@ -1,5 +1,6 @@
 #include "UnsavedChangeNotice.h"
 
+#include "i18n/Translator.h"
 #include "store/LocalStore.h"
 #include "widgets/Toast.h"
 
@@ -16,22 +17,22 @@ namespace {
 constexpr int NoticeMs = 5000;
 } // namespace
 
-void tellUnsavedChanges(LocalStore &store, QWidget *window) {
+void tellUnsavedChanges(LocalStore &store, Translator &translator, QWidget *window) {
     const QPointer<QWidget> target(window);
     // One action writes several keys (a profile list, then the macro list …): their refusals
     // gather until the event loop turns, then show as one notice.
     const auto pendingReason = std::make_shared<QString>();
-    store.setUnsavedChangeHandler([target, pendingReason](const QString &reason) {
+    Translator *texts = &translator;
+    store.setUnsavedChangeHandler([target, pendingReason, texts](const QString &reason) {
         if (!target)
             return;
         const bool first = pendingReason->isEmpty();
         *pendingReason = reason;
         if (!first)
             return;
-        QTimer::singleShot(0, target, [target, pendingReason] {
-            ui::Toast::show(target, ui::Toast::Kind::Error, QStringLiteral("Not saved"),
-                            QStringLiteral("This change was not saved: %1.").arg(*pendingReason),
-                            NoticeMs);
+        QTimer::singleShot(0, target, [target, pendingReason, texts] {
+            ui::Toast::show(target, ui::Toast::Kind::Error, texts->t(QStringLiteral("notSaved")),
+                            texts->t(QStringLiteral("notSavedText")), NoticeMs);
             pendingReason->clear();
         });
     });

@@ -1,5 +1,6 @@
 #include "host/UnsavedChangeNotice.h"
 
+#include "i18n/Translator.h"
 #include "store/LocalStore.h"
 #include "widgets/Toast.h"
 
@@ -19,11 +20,13 @@ TEST(UnsavedChangeNoticeTest, EachActionTheFileRefusesShowsOneErrorNotice) {
     const QString path = dir.filePath(QStringLiteral("local-store.sqlite"));
     LocalStore(path).setValue(QStringLiteral("lang"), QStringLiteral("en_US"));
     LocalStore store(path, {.readOnly = true});
+    t3orb::Translator translator(store);
+    translator.useLanguage(QStringLiteral("zh_CN"));
     QWidget window;
     window.resize(800, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    t3orb::host::tellUnsavedChanges(store, &window);
+    t3orb::host::tellUnsavedChanges(store, translator, &window);
 
     auto errorNotices = [&] {
         QStringList texts;
@@ -38,8 +41,9 @@ TEST(UnsavedChangeNoticeTest, EachActionTheFileRefusesShowsOneErrorNotice) {
     EXPECT_TRUE(errorNotices().isEmpty()) << "told once the action's writes are done";
     QTest::qWait(10);
     ASSERT_EQ(errorNotices().size(), 1);
-    EXPECT_TRUE(errorNotices().first().contains(QLatin1String("not saved")));
-    EXPECT_TRUE(errorNotices().first().contains(QLatin1String("can only be read")));
+    // In the person's language, like every other notice.
+    EXPECT_EQ(errorNotices().first(), translator.t(QStringLiteral("notSavedText")));
+    EXPECT_TRUE(errorNotices().first().startsWith(QStringLiteral("此更改未保存")));
 
     store.remove(QStringLiteral("lang"));
     QTest::qWait(10);
@@ -48,7 +52,7 @@ TEST(UnsavedChangeNoticeTest, EachActionTheFileRefusesShowsOneErrorNotice) {
     // A store that writes tells nothing.
     store.setUnsavedChangeHandler({});
     LocalStore writable(dir.filePath(QStringLiteral("other.sqlite")));
-    t3orb::host::tellUnsavedChanges(writable, &window);
+    t3orb::host::tellUnsavedChanges(writable, translator, &window);
     writable.setValue(QStringLiteral("lang"), QStringLiteral("de_DE"));
     QTest::qWait(10);
     EXPECT_EQ(errorNotices().size(), 2);
