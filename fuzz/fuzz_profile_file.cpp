@@ -1,10 +1,13 @@
 // A profile file chosen by the user, imported into a device's profile list.
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfileRecord.h"
 #include "profiles/ProfileStore.h"
 #include "store/LocalStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +36,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    // Start each input from the onboard list, so successful imports cannot fill it.
     const QString deviceId = QStringLiteral("20251124094022");
+    if (importProfileData(fixture->profiles, bytes, QStringLiteral("T3ORB")) !=
+        ProfileImportOutcome::Imported)
+        return 0;
+    // What the panel and the mouse take from an imported profile once it is chosen.
+    const nlohmann::ordered_json profiles = fixture->profiles.profiles();
+    const nlohmann::ordered_json &profile = profiles.back();
+    (void)profileName(profile);
+    (void)profileMouseKeys(profile);
+    (void)profileDefaultConfig(profile);
+    // Back to the onboard list, so successful imports cannot fill it. Only then: every reset
+    // is two writes to the disk, which would otherwise set the pace of the whole run.
     fixture->store.remove(ProfileStore::storageKey(deviceId));
     fixture->profiles.initProfiles(deviceId);
-    (void)importProfileData(fixture->profiles, bytes, QStringLiteral("T3ORB"));
     return 0;
 }

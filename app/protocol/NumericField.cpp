@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace t3orb {
 
@@ -34,11 +35,23 @@ long long numericField(const QString &text) {
 long long numericField(const nlohmann::ordered_json &value) {
     if (value.is_string())
         return numericField(QString::fromStdString(value.get<std::string>()));
+    // A file may hold any number; one past the range of long long has no value to convert to
+    // and is held at the nearest end.
+    constexpr long long highest = std::numeric_limits<long long>::max();
+    constexpr long long lowest = std::numeric_limits<long long>::min();
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<unsigned long long>();
+        return u > static_cast<unsigned long long>(highest) ? highest : static_cast<long long>(u);
+    }
     if (value.is_number_integer())
         return value.get<long long>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        return std::isfinite(d) ? static_cast<long long>(std::trunc(d)) : 0;
+        if (!std::isfinite(d))
+            return 0;
+        constexpr double twoTo63 = 9223372036854775808.0;
+        const double t = std::trunc(d);
+        return t >= twoTo63 ? highest : t < -twoTo63 ? lowest : static_cast<long long>(t);
     }
     return 0; // null, booleans, arrays, objects: no number
 }
