@@ -21,23 +21,6 @@ constexpr int MaxDebounceMs = 20;
 constexpr int MaxSleepMinutes = 100;
 constexpr int SensorBits = 0x01 | 0x10 | 0x20;
 
-// A number, or text that starts with a hexadecimal digit (after an optional sign and "0x"):
-// what the numeric-field rule reads as a value rather than as "nothing there".
-std::optional<long long> numberIn(const nlohmann::ordered_json &value) {
-    if (value.is_number())
-        return numericField(value);
-    if (!value.is_string())
-        return std::nullopt;
-    QString text = QString::fromStdString(value.get<std::string>()).trimmed();
-    if (text.startsWith(u'-') || text.startsWith(u'+'))
-        text = text.mid(1);
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        text = text.mid(2);
-    if (text.isEmpty() || !QStringLiteral("0123456789abcdefABCDEF").contains(text.front()))
-        return std::nullopt;
-    return numericField(value);
-}
-
 int held(long long value, int low, int high) {
     return int(std::clamp<long long>(value, low, high));
 }
@@ -48,7 +31,7 @@ MouseConfig configFor(const nlohmann::ordered_json &profile, const DefaultsRecor
     if (given != profile.end() && given->is_object()) {
         for (const auto &[name, value] : given->items()) {
             // Held to a plain int's range here; each member's own range follows below.
-            if (const std::optional<long long> number = numberIn(value);
+            if (const std::optional<long long> number = numericFieldValue(value);
                 number && merged.contains(name))
                 merged[name] = held(*number, -1'000'000'000, 1'000'000'000);
         }
@@ -78,7 +61,8 @@ std::optional<MouseKey> keyFrom(const nlohmann::ordered_json &entry, const Mouse
     if (!entry.is_object())
         return std::nullopt;
     const auto type = entry.find("type");
-    const std::optional<long long> typeValue = type == entry.end() ? std::nullopt : numberIn(*type);
+    const std::optional<long long> typeValue =
+        type == entry.end() ? std::nullopt : numericFieldValue(*type);
     if (!typeValue || *typeValue < 0 || *typeValue > ByteMax || !isAssignedType(int(*typeValue)))
         return std::nullopt;
     MouseKey key = fallback;
@@ -91,7 +75,7 @@ std::optional<MouseKey> keyFrom(const nlohmann::ordered_json &entry, const Mouse
             *codes[i] = 0; // the byte rule: a missing value is 0
             continue;
         }
-        const std::optional<long long> code = numberIn(*member);
+        const std::optional<long long> code = numericFieldValue(*member);
         if (!code || *code < 0 || *code > ByteMax)
             return std::nullopt;
         *codes[i] = int(*code);

@@ -11,9 +11,8 @@ namespace {
 bool isHexDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
-} // namespace
 
-long long numericField(const QString &text) {
+std::optional<long long> hexTextValue(const QString &text) {
     QStringView s = QStringView(text).trimmed();
     bool negative = false;
     if (s.startsWith(u'-') || s.startsWith(u'+')) {
@@ -27,9 +26,23 @@ long long numericField(const QString &text) {
     while (digits < s.size() && digits < 15 && isHexDigit(s[digits]))
         ++digits;
     if (digits == 0)
-        return 0;
+        return std::nullopt;
     const long long value = s.left(digits).toLongLong(nullptr, 16);
     return negative ? -value : value;
+}
+
+} // namespace
+
+long long numericField(const QString &text) {
+    return hexTextValue(text).value_or(0);
+}
+
+std::optional<long long> numericFieldValue(const nlohmann::ordered_json &value) {
+    if (value.is_string())
+        return hexTextValue(QString::fromStdString(value.get<std::string>()));
+    if (value.is_number())
+        return numericField(value);
+    return std::nullopt;
 }
 
 long long numericField(const nlohmann::ordered_json &value) {
