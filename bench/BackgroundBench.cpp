@@ -1,7 +1,7 @@
-#include "home/BackgroundRandom.h"
-#include "home/FireworksShow.h"
-#include "home/ui/BackgroundPainter.h"
-#include "home/ui/FireworksPainter.h"
+#include "backgrounds/BackgroundRandom.h"
+#include "backgrounds/FireworksShow.h"
+#include "backgrounds/ui/BackgroundPainter.h"
+#include "backgrounds/ui/FireworksPainter.h"
 
 #include <benchmark/benchmark.h>
 

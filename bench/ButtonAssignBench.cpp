@@ -2,7 +2,7 @@
 
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
 #include "keys/FunctionSearch.h"
 #include "keys/ui/ButtonScreen.h"

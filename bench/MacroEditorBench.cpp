@@ -1,6 +1,6 @@
 #include "BenchProgram.h"
 
-#include "macros/MacroEditorModel.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "macros/MacroMemory.h"
 #include "macros/ui/MacroOverlay.h"
 #include "widgets/Toast.h"

@@ -2,7 +2,7 @@
 
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
 

@@ -6,7 +6,7 @@
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareUpdater.h"
 #include "firmware/OtaUpdateEngine.h"
-#include "settings/SystemScreenModel.h"
+#include "settings/actions/SystemScreenModel.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "CliCommandSet.h"
 
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "protocol/MouseConfig.h"
 
 namespace t3orb::cli {

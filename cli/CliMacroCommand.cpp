@@ -2,14 +2,14 @@
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
-#include "context/MacroListOperations.h"
-#include "context/RapidFireOperation.h"
-#include "context/SaveMacro.h"
+#include "macros/actions/MacroListOperations.h"
+#include "macros/actions/RapidFireOperation.h"
+#include "macros/actions/SaveMacro.h"
 #include "macros/MacroMemory.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
-#include "macros/MacroTabModel.h"
-#include "macros/RapidFireModel.h"
+#include "macros/actions/MacroTabModel.h"
+#include "macros/actions/RapidFireModel.h"
 
 #include <QSaveFile>
 

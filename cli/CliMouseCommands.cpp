@@ -11,16 +11,18 @@
 #include "hid/DeviceDiscovery.h"
 #include "hid/HidSession.h"
 #include "hid/HidTypes.h"
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
 #include "macros/MacroMemory.h"
 #include "macros/MacroStore.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "protocol/MouseConfig.h"
 #include "protocol/MouseKey.h"
 #include "protocol/MouseProtocol.h"
-#include "settings/DpiScreenModel.h"
-#include "settings/PerformanceScreenModel.h"
+#include "settings/actions/DpiScreenModel.h"
+#include "settings/actions/PerformanceScreenModel.h"
+#include "keys/actions/ResetKeys.h"
+#include "settings/actions/FactoryReset.h"
 
 #include <QCoroTimer>
 
@@ -227,7 +229,7 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
         if (!buttons.menuActions(index).contains(ButtonScreenModel::MenuAction::RestoreDefault))
             co_return c.out.fail(BadUsage,
                                  QStringLiteral("button %1 is at its default").arg(*number));
-        co_await context.resetSingleKey(context.connectedMouse(), index);
+        co_await resetSingleKey(context, context.connectedMouse(), index);
     } else if (action == QLatin1String("disable") && w.size() == 3) {
         if (!buttons.menuActions(index).contains(ButtonScreenModel::MenuAction::Disable))
             co_return c.out.fail(BadUsage, context.t(QStringLiteral("leftBtnNoChange")));
@@ -298,7 +300,7 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
 // --- reset-buttons ---
 QCoro::Task<int> resetButtons(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
-    co_await context.resetAllMouseKeys(context.connectedMouse());
+    co_await resetAllMouseKeys(context, context.connectedMouse());
     c.out.line(QStringLiteral("every button is back at its default"));
     co_return Success;
 }
@@ -311,7 +313,7 @@ QCoro::Task<int> factoryReset(CliCommandContext &c) {
                                             "settings: run `t3orb-cli factory-reset --yes`"));
     DeviceContext &context = c.session.context();
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
-    co_await context.restoreFactorySettings(mouse);
+    co_await restoreFactorySettings(context, mouse);
     // Writes do not look at replies: only the record read back says the mouse took the reset.
     std::optional<MouseConfig> after;
     if (mouse)

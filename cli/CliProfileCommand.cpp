@@ -3,7 +3,7 @@
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
 #include "profiles/ProfileFile.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 
 #include <QSaveFile>
 

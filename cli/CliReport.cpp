@@ -10,7 +10,7 @@
 #include "hid/HidTypes.h"
 #include "macros/MacroMemory.h"
 #include "macros/MacroStore.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "protocol/MouseConfig.h"
 #include "protocol/MouseKey.h"
 

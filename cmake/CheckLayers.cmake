@@ -1,32 +1,35 @@
 # Fails when a source file includes a header of a higher layer. Run as
 #   cmake -DSOURCE_DIR=<project root> -P cmake/CheckLayers.cmake
 #
-# Layers, lowest first (see the design notes): files at the root of app/ (build settings) may be
-# included by anyone; then
-#   1 hid · 2 protocol · 3 the subsystem folders · 4 context · 5 screen models · 6 the shared
-#   widgets · 7 the screens (each folder's ui/, which do not include one another) · 8 host
-# A screen model is a subsystem file named *Model.h/.cpp: it holds a screen's rules and calls the
-# device context, so it sits above it. Subsystem folders share layer 3; among them no two folders
-# may include each other. The virtual mouse (sim/) stands beside the program: it may include only
-# the HID layer, and nothing of the program includes it (the host does, to offer --simulate).
+# Layers, lowest first (see the design notes). A file's layer is its folder's, never its name's.
+#   0 base (and the files at the root of app/: build settings), which anyone may include
+#   1 hid · 2 protocol · 3 the subsystem folders (rules, files, stores) · 4 context ·
+#   5 each folder's actions/ (whole user actions and screen models) · 6 the shared widgets ·
+#   7 each folder's ui/ (screens) · 8 host
+# Folders of one layer may include each other's headers, but no two of them both ways. The
+# command line stands beside the shared widgets: it may use the actions, never a widget. The
+# virtual mouse (sim/) stands beside the program: it may include only the HID layer and base,
+# and nothing of the program includes it (the host does, to offer --simulate).
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "pass -DSOURCE_DIR=<project root>")
 endif()
 
+set(rank_base 0)
 set(rank_hid 1)
 set(rank_protocol 2)
-foreach(folder store i18n keys macros profiles settings firmware home)
+foreach(folder store i18n keys macros profiles settings firmware home backgrounds)
     set(rank_${folder} 3)
 endforeach()
 set(rank_context 4)
-set(rank_model 5)
+set(rank_actions 5)
 set(rank_widgets 6)
+set(rank_cli 6)
 set(rank_ui 7)
 set(rank_host 8)
-# The command line stands beside the screens: it may use the models, never a widget.
-set(rank_cli 6)
+# Layers whose folders may include each other one way.
+set(shared_ranks 3 5 7)
 
 # The layer of a file named by its path below the project root (or an include path such as
 # "keys/KeyTables.h", which names the same folders). Empty for files outside the layers.
@@ -46,19 +49,23 @@ function(layer_of path out_rank out_folder)
     elseif(inner MATCHES "^widgets/")
         set(rank ${rank_widgets})
         set(folder widgets)
-    elseif(inner MATCHES "^[a-z]+/ui/")
-        set(rank ${rank_ui})
-        string(REGEX MATCH "^[a-z]+" folder "${inner}")
-        set(folder "${folder}/ui")
+    elseif(inner MATCHES "^([a-z]+)/(actions|ui)/[^/]+$")
+        set(folder "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+        if(NOT DEFINED rank_${CMAKE_MATCH_1})
+            set(rank unknown)
+        else()
+            set(rank ${rank_${CMAKE_MATCH_2}})
+        endif()
     elseif(inner MATCHES "^([a-z]+)/[^/]+$")
         set(folder ${CMAKE_MATCH_1})
-        if(NOT DEFINED rank_${folder})
+        if(NOT DEFINED rank_${folder} OR folder STREQUAL "actions" OR folder STREQUAL "ui")
             set(rank unknown)
-        elseif(inner MATCHES "Model\\.(h|cpp)$" AND rank_${folder} EQUAL 3)
-            set(rank ${rank_model})
         else()
             set(rank ${rank_${folder}})
         endif()
+    elseif(inner MATCHES "^[a-z]+/")
+        set(rank unknown)
+        string(REGEX MATCH "^[a-z]+/[^/]+" folder "${inner}")
     endif()
     set(${out_rank} "${rank}" PARENT_SCOPE)
     set(${out_folder} "${folder}" PARENT_SCOPE)
@@ -95,7 +102,7 @@ foreach(source IN LISTS sources)
         endif()
         set(allowed FALSE)
         if(from_rank STREQUAL "sim")
-            if(to_folder STREQUAL "hid")
+            if(to_folder STREQUAL "hid" OR to_folder STREQUAL "base")
                 set(allowed TRUE)
             endif()
         elseif(to_rank STREQUAL "sim")
@@ -105,7 +112,7 @@ foreach(source IN LISTS sources)
             endif()
         elseif(to_rank LESS from_rank)
             set(allowed TRUE)
-        elseif(to_rank EQUAL from_rank AND from_rank EQUAL 3)
+        elseif(to_rank EQUAL from_rank AND from_rank IN_LIST shared_ranks)
             set(allowed TRUE)
             list(APPEND edges "${from_folder}>${to_folder}")
         endif()

@@ -2,9 +2,8 @@
 
 #include "ContextLogging.h"
 #include "Navigation.h"
-#include "ProfileForMouse.h"
 
-#include "hid/Clock.h"
+#include "base/Clock.h"
 #include "hid/DeviceDiscovery.h"
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
@@ -275,50 +274,6 @@ void DeviceContext::storeKeysInProfile(const MouseKeyList &keys) {
 void DeviceContext::storeConfigInProfile(const MouseConfig &config) {
     setMouseConfigInfo(config);
     m_profile->updateMouseConfig(m_profileIndex, config);
-}
-
-QCoro::Task<void> DeviceContext::loadCustomProfile(nlohmann::ordered_json profile) {
-    std::shared_ptr<const DefaultsRecord> defaults = m_mouseConfig;
-    if (!defaults) {
-        if (std::optional<DefaultsRecord> loaded = loadDefaultConfig(m_deviceId))
-            defaults = std::make_shared<const DefaultsRecord>(std::move(*loaded));
-    }
-    if (!defaults) {
-        // Without the layout nothing can say what a missing member should be: the mouse keeps
-        // what it has rather than get a partial table.
-        qCWarning(lcContext) << "loadCustomProfile: no layout for device id" << m_deviceId;
-        co_return;
-    }
-    MouseSettings settings = settingsForMouse(profile, *defaults);
-    const MacroList macros = m_macro->macroList();
-    for (MouseKey &key : settings.keys) {
-        if (!key.keyName.isEmpty())
-            continue;
-        const Macro *macro = boundMacro(key, macros);
-        key.keyName =
-            macro ? macro->name
-                  : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3, m_translator);
-    }
-    const MouseConfig config = settings.config;
-    const MouseKeyList keys = settings.keys;
-    setMouseKeys(keys);
-    replaceMouseConfigInfo(config);
-    const std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
-    if (!mouse)
-        co_return;
-    // All three are started before the first is awaited, so none waits for another's reply.
-    std::vector<QCoro::Task<void>> writes;
-    writes.push_back(mouse->setMouseKeys(keys));
-    writes.push_back(mouse->setMouseConfigData(config));
-    writes.push_back(mouse->setLightMode(config.lighting_effect));
-    for (QCoro::Task<void> &write : writes) {
-        try {
-            co_await std::move(write);
-        } catch (const std::exception &error) {
-            // Nothing of this context is touched here: it may be gone by now.
-            qCWarning(lcContext).noquote() << "loadCustomProfile write failed:" << error.what();
-        }
-    }
 }
 
 } // namespace t3orb

@@ -29,9 +29,10 @@ using JsonDocument = std::shared_ptr<const nlohmann::ordered_json>;
 using DeviceOnlineMap = QHash<QString, bool>;
 
 // The one store of device and program state that every screen reads and changes. It opens the
-// chosen mouse, runs the connect sequence, follows what the mouse reports on its own, owns the
-// profile and macro stores, and offers the button resets and the factory reset. Every field has
-// a change signal, so a screen shows a change at once.
+// chosen mouse, runs the connect sequence, follows what the mouse reports on its own and owns the
+// profile and macro stores. Every field has a change signal, so a screen shows a change at once.
+// The user actions that change it (a DPI step, a reset, a profile switch) live in each
+// subsystem's actions/ folder and are made of the state steps below.
 class DeviceContext : public QObject {
     Q_OBJECT
 public:
@@ -107,26 +108,16 @@ public:
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
     void disconnectMouse();
     QCoro::Task<void> initAllMouseData(std::shared_ptr<MouseProtocol> mouse, QString deviceId);
-    // Takes the profile's configuration and buttons, made whole and valid over the layout's
-    // defaults (ProfileForMouse.h), and, with a mouse open, starts writing the buttons, the
-    // configuration and the lighting in that order (the queue keeps it). The task ends when all
-    // three writes have ended; a failed write is logged, never thrown.
-    QCoro::Task<void> loadCustomProfile(nlohmann::ordered_json profile);
-    QCoro::Task<void> resetSingleKey(std::shared_ptr<MouseProtocol> mouse, int index);
-    QCoro::Task<void> resetAllMouseKeys(std::shared_ptr<MouseProtocol> mouse);
-    QCoro::Task<void> restoreFactorySettings(std::shared_ptr<MouseProtocol> mouse);
     void updateDeviceOnlineByAddress(const QString &address, bool online);
-    // The one write of the settings screens: the record replaces the context's, goes into the
-    // current profile, and is sent to the mouse (started, not awaited; a failure is logged).
-    // Without an open mouse nothing changes.
-    void writeMouseConfig(const MouseConfig &config);
-    // The performance screen's write of a few fields (`patch`: record members and values): reads
-    // the mouse's configuration so a DPI level changed on the mouse is kept, lays the patch over
-    // the context's record, stores it in the context and profile, and writes it to the mouse. A
-    // failed read or write falls back to the context's record with the patch, stored and sent.
-    QCoro::Task<void> applyConfigPatch(nlohmann::ordered_json patch);
-    // The lighting effect to the open mouse at once (not awaited; a failure is logged).
-    void sendLightMode(int effect);
+    // The state steps the user actions (in each subsystem's actions/ folder) are made of.
+    // The layout's defaults: buttons, layout, DPI tables and the record of defaults.
+    void applyDefaults(const DefaultsRecord &defaults);
+    // The buttons, or the configuration record, into the context and the current profile.
+    void storeKeysInProfile(const MouseKeyList &keys);
+    void storeConfigInProfile(const MouseConfig &config);
+    // A record that replaces the screens' values (read from the mouse, a profile loaded): stored,
+    // then announced with the DPI sync flag.
+    void replaceMouseConfigInfo(const MouseConfig &config);
 
     // What this build offers (the online watch, the fixed device id); tests switch parts on.
     Features features = Features::fromBuild();
@@ -172,27 +163,15 @@ private:
     // Sets a field and announces it, unless it already has the value.
     template <typename T> void assign(T &field, const T &value, void (DeviceContext::*changed)());
     void setConnectedMouse(std::shared_ptr<MouseProtocol> mouse);
-    // A record that replaces the screens' values (read from the mouse, a profile loaded): stored,
-    // then announced with the DPI sync flag.
-    void replaceMouseConfigInfo(const MouseConfig &config);
     // The mouse to open among the granted ones, by the product-name rules; none when no match.
     QCoro::Task<std::shared_ptr<MouseProtocol>> chooseMouse(QList<HidFilter> filters,
                                                             QString productName);
-    void applyDefaults(const DefaultsRecord &defaults);
-    void storeKeysInProfile(const MouseKeyList &keys);
-    void storeConfigInProfile(const MouseConfig &config);
     void followActiveProfile();
     int activeProfileOr(int fallback) const;
     // Gives every rapid-fire macro the current translation of its name; false when none.
     bool nameFireKeyMacros();
     // The rapid-fire macros and the buttons that play them follow a language change.
     void renameFireKeyMacros();
-    // The layout's buttons into the context and profile, then onto the mouse, followed by the
-    // macro list when a rapid-fire macro went.
-    QCoro::Task<void> restoreDefaultKeys(std::shared_ptr<MouseProtocol> mouse, MouseKeyList keys,
-                                         bool fireKeyRemoved);
-    // Drops the rapid-fire macros and their stored settings; true when a macro went.
-    bool forgetRapidFire();
     void restartOnlineWatch();
 
     HidSession &m_hid;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hid/Clock.h"
+#include "base/Clock.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hid/HidBackend.h"
-#include "hid/OneShot.h"
+#include "base/OneShot.h"
 
 #include <QCoroTask>
 

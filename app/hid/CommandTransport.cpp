@@ -1,6 +1,6 @@
 #include "CommandTransport.h"
 
-#include "Clock.h"
+#include "base/Clock.h"
 #include "HidDeviceHandle.h"
 #include "HidLogging.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HidSession.h"
-#include "OneShot.h"
+#include "base/OneShot.h"
 
 #include <QCoroTask>
 

@@ -3,7 +3,7 @@
 #include "ByteRule.h"
 #include "HidLogging.h"
 #include "HidSession.h"
-#include "OneShot.h"
+#include "base/OneShot.h"
 
 namespace t3orb {
 

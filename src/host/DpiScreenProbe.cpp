@@ -4,7 +4,7 @@
 #include "RootView.h"
 
 #include "context/DeviceContext.h"
-#include "context/RootScreenModel.h"
+#include "context/actions/RootScreenModel.h"
 #include "home/ui/DeviceCard.h"
 #include "home/ui/HomeScreen.h"
 #include "settings/ui/SettingsTabs.h"

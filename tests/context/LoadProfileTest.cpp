@@ -1,4 +1,5 @@
 #include "ContextFixture.h"
+#include "profiles/actions/LoadProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(LoadProfile, TakesTheProfileAndWritesButtonsConfigurationAndLightingInThatO
         c.setDpiSyncData(false);
         mouse->clearFrames();
 
-        run(c.loadCustomProfile(profile)); // ends when the three writes have ended
+        run(loadCustomProfile(c, profile)); // ends when the three writes have ended
 
         EXPECT_EQ(c.mouseConfigInfo(), config) << mouseOpen;
         EXPECT_EQ(c.mouseKeys()[3].code2, 0x04) << mouseOpen;
@@ -92,7 +93,7 @@ TEST(LoadProfile, APartialOrBrokenProfileGivesTheMouseWholeValidSettings) {
         ASSERT_TRUE(f.connect());
         DeviceContext &context = f.context();
         context.setProfileIndex(0);
-        run(context.loadCustomProfile(c.profile));
+        run(loadCustomProfile(context, c.profile));
 
         EXPECT_EQ(mouse->dpiValue(2), c.dpi2) << c.what;
         EXPECT_EQ(mouse->dpiCount(), 6) << c.what;

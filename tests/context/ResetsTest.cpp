@@ -1,6 +1,8 @@
 #include "ContextFixture.h"
 
 #include "macros/MacroJson.h"
+#include "keys/actions/ResetKeys.h"
+#include "settings/actions/FactoryReset.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST(Resets, ResettingTheOnlyRapidFireButtonDeletesItsMacroAndRenumbers) {
     WithMacros f;
     DeviceContext &c = f.context();
 
-    run(c.resetSingleKey(c.connectedMouse(), 3));
+    run(resetSingleKey(c, c.connectedMouse(), 3));
 
     EXPECT_EQ(c.mouseKeys()[3], (MouseKey{3, 3, "backward", "", 0x20, 0x08, 0, 0}));
     EXPECT_EQ(c.mouseKeys()[4].code1, 1);
@@ -60,7 +62,7 @@ TEST(Resets, ResettingTheOnlyRapidFireButtonDeletesItsMacroAndRenumbers) {
 TEST(Resets, ResettingAButtonOnAnOrdinaryMacroKeepsTheMacro) {
     WithMacros f;
     DeviceContext &c = f.context();
-    run(c.resetSingleKey(c.connectedMouse(), 4));
+    run(resetSingleKey(c, c.connectedMouse(), 4));
     EXPECT_EQ(c.macro().macroList().size(), 3);
     EXPECT_EQ(commandsReceived(*f.mouse), QList<int>{0x09});
     EXPECT_EQ(c.mouseKeys()[3].code1, 1);
@@ -74,7 +76,7 @@ TEST(Resets, FactoryResetWritesConfigLightingButtonsThenMacrosOnlyWithARapidFire
         changed.dpi1_value = 400;
         c.setMouseConfigInfo(changed);
 
-        run(c.restoreFactorySettings(c.connectedMouse()));
+        run(restoreFactorySettings(c, c.connectedMouse()));
 
         QList<int> commands = commandsReceived(*f.mouse);
         commands.removeAll(0x0D);
@@ -91,7 +93,7 @@ TEST(Resets, FactoryResetWritesConfigLightingButtonsThenMacrosOnlyWithARapidFire
 TEST(Resets, ResetAllButtonsRestoresTheLayoutAndDropsTheRapidFireMacro) {
     WithMacros f;
     DeviceContext &c = f.context();
-    run(c.resetAllMouseKeys(c.connectedMouse()));
+    run(resetAllMouseKeys(c, c.connectedMouse()));
 
     EXPECT_EQ(c.mouseKeys(), loadDefaultConfig(c.deviceId())->keys);
     QList<int> commands = commandsReceived(*f.mouse);

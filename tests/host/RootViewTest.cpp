@@ -2,14 +2,14 @@
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
-#include "context/RootScreenModel.h"
+#include "context/actions/RootScreenModel.h"
 #include "context/ui/OfflineOverlay.h"
 #include "context/ui/TopBar.h"
 #include "home/ui/DeviceCard.h"
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "keys/ui/AssignmentPanel.h"
 #include "keys/ui/ButtonScreen.h"
 #include "macros/MacroStore.h"
@@ -18,7 +18,7 @@
 
 #include "macros/ui/MacroTab.h"
 #include "macros/ui/RapidFireTab.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
 #include "settings/ui/SettingsTabs.h"
@@ -29,6 +29,7 @@
 
 #include "support/EventLoop.h"
 #include "support/SimulatedTime.h"
+#include "settings/actions/SettingsWrites.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -179,7 +180,7 @@ TEST(RootView, LeavingTheDeviceScreensDuringASlowWriteLeavesNothingThatTouchesTh
     w.mouse->setLatencyMs(400);
     MouseConfig changed = *w.context().mouseConfigInfo();
     changed.setDpiValue(0, 1000);
-    w.context().writeMouseConfig(changed);
+    writeMouseConfig(w.context(), changed);
     // A profile switch is under way too.
     w.root->profilePanel()->model().create(QStringLiteral("Work"));
     QTest::mouseClick(w.root->profilePanel()->rows().at(1), Qt::LeftButton);

@@ -7,7 +7,7 @@
 #include "home/ui/DeviceCard.h"
 #include "home/ui/HomeScreen.h"
 #include "i18n/Translator.h"
-#include "macros/MacroEditorModel.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
 #include "macros/ui/MacroActionList.h"

@@ -1,11 +1,11 @@
 #include "MacroTabScenes.h"
 
 #include "context/DeviceContext.h"
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "keys/ui/AssignmentPanel.h"
 #include "keys/ui/ButtonScreen.h"
 #include "macros/MacroStore.h"
-#include "macros/MacroTabModel.h"
+#include "macros/actions/MacroTabModel.h"
 #include "macros/ui/MacroRow.h"
 #include "macros/ui/MacroTab.h"
 #include "widgets/Toast.h"

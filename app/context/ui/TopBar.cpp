@@ -1,7 +1,7 @@
 #include "TopBar.h"
 
 #include "context/DeviceContext.h"
-#include "context/RootScreenModel.h"
+#include "context/actions/RootScreenModel.h"
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"

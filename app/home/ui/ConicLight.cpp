@@ -1,6 +1,6 @@
 #include "ConicLight.h"
 
-#include "SoftRaster.h"
+#include "backgrounds/ui/SoftRaster.h"
 
 #include <cmath>
 #include <numbers>

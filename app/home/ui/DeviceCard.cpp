@@ -1,6 +1,6 @@
 #include "DeviceCard.h"
 
-#include "home/HomeBackgrounds.h"
+#include "backgrounds/HomeBackgrounds.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
 

@@ -1,6 +1,6 @@
 #include "DeviceChooserDialog.h"
 
-#include "hid/OneShot.h"
+#include "base/OneShot.h"
 #include "i18n/Translator.h"
 #include "protocol/MouseProtocol.h"
 #include "widgets/Theme.h"

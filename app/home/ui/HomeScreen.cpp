@@ -1,12 +1,12 @@
 #include "HomeScreen.h"
 
-#include "BackgroundView.h"
+#include "backgrounds/ui/BackgroundView.h"
 #include "DeviceCard.h"
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
-#include "home/HomeBackgrounds.h"
-#include "home/HomeScreenModel.h"
+#include "backgrounds/HomeBackgrounds.h"
+#include "home/actions/HomeScreenModel.h"
 #include "i18n/Languages.h"
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -5,7 +5,7 @@
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/Toast.h"
 

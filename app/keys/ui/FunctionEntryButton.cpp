@@ -1,6 +1,6 @@
 #include "FunctionEntryButton.h"
 
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>

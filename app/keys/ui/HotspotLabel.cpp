@@ -2,7 +2,7 @@
 
 #include "ButtonColours.h"
 
-#include "keys/ButtonScreenModel.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "widgets/Theme.h"
 
 #include <QDragEnterEvent>

@@ -7,7 +7,7 @@
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
 #include "keys/KeyTables.h"
-#include "macros/MacroEditorModel.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "widgets/Theme.h"
 
 #include <QGuiApplication>

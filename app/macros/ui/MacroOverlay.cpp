@@ -8,7 +8,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
-#include "macros/MacroEditorModel.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "widgets/Assets.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/Painting.h"

@@ -1,6 +1,6 @@
 #include "MacroRow.h"
 
-#include "macros/MacroTabModel.h"
+#include "macros/actions/MacroTabModel.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>

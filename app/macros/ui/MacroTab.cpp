@@ -8,7 +8,7 @@
 #include "SelectAllBox.h"
 
 #include "context/DeviceContext.h"
-#include "macros/MacroTabModel.h"
+#include "macros/actions/MacroTabModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"

@@ -4,7 +4,7 @@
 #include "PageStyle.h"
 
 #include "context/DeviceContext.h"
-#include "macros/RapidFireModel.h"
+#include "macros/actions/RapidFireModel.h"
 #include "widgets/KeepFocus.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"

@@ -1,7 +1,7 @@
 #include "ProfileNameDialog.h"
 
 #include "i18n/Translator.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
 

@@ -6,7 +6,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "profiles/ProfileFile.h"
-#include "profiles/ProfilePanelModel.h"
+#include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"

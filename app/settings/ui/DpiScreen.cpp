@@ -5,7 +5,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "settings/DpiScale.h"
-#include "settings/DpiScreenModel.h"
+#include "settings/actions/DpiScreenModel.h"
 #include "widgets/MarkedSlider.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"

@@ -3,7 +3,7 @@
 #include "StripedProgressBar.h"
 
 #include "context/DeviceContext.h"
-#include "settings/SystemScreenModel.h"
+#include "settings/actions/SystemScreenModel.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>

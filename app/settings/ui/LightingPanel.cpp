@@ -2,7 +2,7 @@
 
 #include "context/DeviceContext.h"
 #include "settings/LightingModes.h"
-#include "settings/PerformanceScreenModel.h"
+#include "settings/actions/PerformanceScreenModel.h"
 #include "widgets/DropDown.h"
 
 namespace t3orb::ui {

@@ -7,7 +7,7 @@
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
-#include "settings/PerformanceScreenModel.h"
+#include "settings/actions/PerformanceScreenModel.h"
 #include "widgets/MarkedSlider.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/Theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SystemScreenModel.h"
+#include "settings/actions/SystemScreenModel.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "SystemRow.h"
 
 #include "context/DeviceContext.h"
-#include "settings/SystemScreenModel.h"
+#include "settings/actions/SystemScreenModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/MouseBodyView.h"
 #include "widgets/Theme.h"

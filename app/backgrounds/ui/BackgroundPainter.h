@@ -1,0 +1,52 @@
+#pragma once
+
+#include "backgrounds/BackgroundRandom.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace t3orb::ui {
+
+// One animated background drawn in software: it keeps the animation's state and a canvas that
+// each frame draws on (some animations let older frames fade out, so the canvas lasts from one
+// frame to the next). Widgets show the canvas; the benchmarks and screenshots drive it directly.
+class BackgroundPainter {
+public:
+    explicit BackgroundPainter(std::unique_ptr<home::BackgroundRandom> random)
+        : m_random(std::move(random)) {}
+    virtual ~BackgroundPainter() = default;
+    BackgroundPainter(const BackgroundPainter &) = delete;
+    BackgroundPainter &operator=(const BackgroundPainter &) = delete;
+
+    // The first call starts the animation; later ones follow the window's new size. `now` is the
+    // clock's time in ms.
+    virtual void resize(QSize size, qreal pixelRatio, qint64 now) = 0;
+    // One displayed frame: the state moves on and the canvas is drawn.
+    virtual void frame(qint64 now) = 0;
+    virtual void pointerMoved(QPointF, qint64) {}
+    // A click on the background (not on a card or a button).
+    virtual void pointerPressed(QPointF, qint64) {}
+
+    const QImage &canvas() const { return m_canvas; }
+
+protected:
+    home::BackgroundRandom &random() { return *m_random; }
+    // A canvas of `size` window pixels at `pixelRatio`, filled with `fill`.
+    void makeCanvas(QSize size, qreal pixelRatio, const QColor &fill);
+
+    QImage m_canvas;
+
+private:
+    std::unique_ptr<home::BackgroundRandom> m_random;
+};
+
+// The painter of the background `name` ("starry" for a name it does not know). The software
+// "particle" field is among them: the OpenGL one is a widget of its own.
+std::unique_ptr<BackgroundPainter>
+makeBackgroundPainter(const QString &name, std::unique_ptr<home::BackgroundRandom> random);
+
+} // namespace t3orb::ui

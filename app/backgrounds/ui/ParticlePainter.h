@@ -1,0 +1,25 @@
+#pragma once
+
+#include "BackgroundPainter.h"
+
+#include "backgrounds/ParticleField.h"
+
+namespace t3orb::ui {
+
+// Draws the particle field in software where OpenGL cannot be had: the same points, wave and
+// perspective, each point a square whose light adds to what lies under it.
+class ParticlePainter final : public BackgroundPainter {
+public:
+    using BackgroundPainter::BackgroundPainter;
+
+    void resize(QSize size, qreal pixelRatio, qint64 now) override;
+    void frame(qint64 now) override;
+
+    const home::ParticleField &field() const { return m_field; }
+
+private:
+    home::ParticleField m_field;
+    qint64 m_startedAt = -1;
+};
+
+} // namespace t3orb::ui

@@ -1,0 +1,45 @@
+#include "DeviceContext.h"
+
+#include "i18n/Translator.h"
+#include "keys/KeyTables.h"
+#include "macros/BindingUpkeep.h"
+#include "macros/MacroRules.h"
+#include "macros/MacroStore.h"
+
+#include <algorithm>
+
+// The rapid-fire macro's name follows the language.
+namespace t3orb {
+
+bool DeviceContext::nameFireKeyMacros() {
+    MacroList macros = m_macro->macroList();
+    if (!std::any_of(macros.begin(), macros.end(), isFireKeyMacro))
+        return false;
+    const QString name = t(QStringLiteral("fireKey"));
+    for (Macro &macro : macros) {
+        if (isFireKeyMacro(macro))
+            macro.name = name;
+    }
+    m_macro->setMacroList(macros);
+    return true;
+}
+
+void DeviceContext::renameFireKeyMacros() {
+    if (!nameFireKeyMacros())
+        return;
+    const MacroList macros = m_macro->macroList();
+    const QString name = t(QStringLiteral("fireKey"));
+    MouseKeyList keys = m_mouseKeys;
+    for (MouseKey &key : keys) {
+        if (isBoundToFireKeyMacro(key, macros))
+            key.keyName = name;
+    }
+    storeKeysInProfile(keys);
+    if (m_connectedMouse) {
+        // Both started without waiting: the button frame may fall between two macro frames.
+        m_connectedMouse->setMacro(macros, &keys::macroUsageOfCode);
+        m_connectedMouse->setMouseKeys(keys);
+    }
+}
+
+} // namespace t3orb

@@ -1,0 +1,85 @@
+#include "ResetKeys.h"
+
+#include "context/ContextLogging.h"
+#include "context/DeviceContext.h"
+
+#include "keys/KeyTables.h"
+#include "macros/BindingUpkeep.h"
+#include "macros/MacroRules.h"
+#include "macros/MacroStore.h"
+#include "macros/RapidFireRules.h"
+#include "protocol/DeviceLayout.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace t3orb {
+
+QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse,
+                                 int n) {
+    QPointer<DeviceContext> self(&context);
+    const std::optional<DefaultsRecord> defaults = loadDefaultConfig(context.deviceId());
+    MouseKeyList keys = context.mouseKeys();
+    if (!defaults || n < 0 || n >= keys.size() || n >= defaults->keys.size())
+        co_return;
+    const MouseKey current = keys[n];
+    const MouseKey &fallback = defaults->keys[n];
+    keys[n].keyName = fallback.keyName;
+    keys[n].type = fallback.type;
+    keys[n].code1 = fallback.code1;
+    keys[n].code2 = fallback.code2;
+    keys[n].code3 = fallback.code3;
+
+    bool macroDeleted = false;
+    MacroStore &store = context.macro();
+    const MacroList macros = store.macroList();
+    if (isBoundToFireKeyMacro(current, macros)) {
+        const Macro *fireKeyMacro = boundMacro(current, macros);
+        const bool sharedWithAnother =
+            std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
+                return k.index != current.index && boundMacro(k, macros) == fireKeyMacro;
+            });
+        if (!sharedWithAnother) {
+            const MacroList remaining = store.deleteMacro(current.code1);
+            keys = remapBindings(
+                keys, macros, remaining,
+                macrochange::Deleted{{current.code1},
+                                     DefaultAssignments::from(*defaults, context.translator())});
+            macroDeleted = true;
+        }
+    }
+    context.storeKeysInProfile(keys);
+    if (!mouse)
+        co_return;
+    if (macroDeleted) {
+        co_await mouse->setMacro(store.macroList(), &keys::macroUsageOfCode);
+        if (!self)
+            co_return;
+    }
+    co_await mouse->setMouseKeys(keys);
+}
+
+QCoro::Task<void> restoreDefaultKeys(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse,
+                                     MouseKeyList keys, bool fireKeyRemoved) {
+    QPointer<DeviceContext> self(&context);
+    context.storeKeysInProfile(keys);
+    if (!mouse)
+        co_return;
+    co_await mouse->resetAllMouseKeys(keys);
+    if (!self)
+        co_return;
+    if (fireKeyRemoved)
+        co_await mouse->setMacro(context.macro().macroList(), &keys::macroUsageOfCode);
+}
+
+QCoro::Task<void> resetAllMouseKeys(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse) {
+    const std::optional<DefaultsRecord> defaults = loadDefaultConfig(context.deviceId());
+    if (!defaults)
+        co_return;
+    const bool fireKeyRemoved = rapidfire::forget(context.macro(), context.localStore());
+    qCInfo(lcContext) << "resetAllMouseKeys" << defaults->keys.size() << "default keys";
+    co_await restoreDefaultKeys(context, std::move(mouse), defaults->keys, fireKeyRemoved);
+}
+
+} // namespace t3orb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace t3orb {
+
+class DeviceContext;
+class MouseProtocol;
+
+// The whole factory reset: the rapid-fire key and its settings go, the context and the current
+// profile take the layout's defaults (buttons, configuration, DPI tables), and the mouse gets the
+// configuration, the lighting and the buttons, in that order.
+QCoro::Task<void> restoreFactorySettings(DeviceContext &context,
+                                         std::shared_ptr<MouseProtocol> mouse);
+
+} // namespace t3orb

@@ -1,0 +1,98 @@
+#include "SettingsWrites.h"
+
+#include "context/ContextLogging.h"
+#include "context/DeviceContext.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+namespace t3orb {
+
+namespace {
+
+// A write started and not awaited. It holds its own reference to the protocol, so it can finish
+// after the context has let go of the mouse; the session's teardown is what stops it from
+// reaching the device. A failure is only logged.
+template <typename Value>
+QCoro::Task<void> sendDetached(std::shared_ptr<MouseProtocol> mouse,
+                               QCoro::Task<void> (MouseProtocol::*write)(Value), Value value,
+                               const char *what) {
+    try {
+        co_await ((*mouse).*write)(std::move(value));
+    } catch (const std::exception &error) {
+        qCWarning(lcContext) << what << "failed:" << error.what();
+    }
+}
+
+QCoro::Task<void> sendConfig(std::shared_ptr<MouseProtocol> mouse, MouseConfig config) {
+    return sendDetached(std::move(mouse), &MouseProtocol::setMouseConfigData, std::move(config),
+                        "configuration write");
+}
+
+MouseConfig patched(const MouseConfig &record, const nlohmann::ordered_json &patch) {
+    nlohmann::ordered_json json = record.toJson();
+    if (patch.is_object())
+        json.update(patch);
+    return MouseConfig::fromJson(json);
+}
+
+// The DPI fields the mouse holds: its level may have moved by its own button since the context
+// last heard of it.
+void takeDpiFields(MouseConfig &record, const MouseConfig &fromMouse) {
+    record.dpi_index = fromMouse.dpi_index;
+    record.dpi_count = fromMouse.dpi_count;
+    for (int level = 0; level < MouseConfig::DpiLevels; ++level)
+        record.setDpiValue(level, fromMouse.dpiValue(level));
+}
+
+} // namespace
+
+void writeMouseConfig(DeviceContext &context, const MouseConfig &config) {
+    const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
+    if (!mouse)
+        return;
+    context.storeConfigInProfile(config);
+    sendConfig(mouse, config);
+}
+
+void sendLightMode(DeviceContext &context, int effect) {
+    if (const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse())
+        sendDetached(mouse, &MouseProtocol::setLightMode, effect, "lighting write");
+}
+
+QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_json patch) {
+    QPointer<DeviceContext> self(&context);
+    const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
+    if (!mouse || !context.mouseConfigInfo()) {
+        qCInfo(lcContext) << "connectedMouse or mouseConfigInfo is null";
+        co_return;
+    }
+    const QString patchText = QString::fromStdString(patch.dump());
+    QString failure;
+    try {
+        const std::optional<MouseConfig> fromMouse = co_await mouse->getMouseConfigInfo();
+        if (!self || !context.mouseConfigInfo())
+            co_return;
+        MouseConfig record = *context.mouseConfigInfo();
+        if (fromMouse)
+            takeDpiFields(record, *fromMouse);
+        record = patched(record, patch);
+        context.storeConfigInProfile(record);
+        co_await mouse->setMouseConfigData(record);
+        qCInfo(lcContext).noquote() << "配置更新成功:" << patchText;
+        co_return;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    qCWarning(lcContext).noquote() << "配置更新失败:" << failure;
+    if (!self || !context.mouseConfigInfo())
+        co_return;
+    const MouseConfig record = patched(*context.mouseConfigInfo(), patch);
+    context.storeConfigInProfile(record);
+    co_await sendConfig(mouse, record);
+}
+
+} // namespace t3orb

@@ -1,0 +1,270 @@
+#include "context/ContextFixture.h"
+
+#include "macros/actions/MacroEditorModel.h"
+#include "macros/MacroStore.h"
+#include "macros/ui/MacroActionList.h"
+#include "macros/ui/MacroOverlay.h"
+#include "macros/ui/MoveDialog.h"
+#include "widgets/ConfirmDialog.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TickBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace t3orb;
+using namespace t3orb::test;
+
+namespace {
+
+MacroAction keyAction(const QString &code, const QString &action) {
+    MacroAction a;
+    a.id = code + action;
+    a.type = MacroAction::Key;
+    a.webCode = code;
+    a.keyChar = code.right(1).toLower();
+    a.action = action;
+    return a;
+}
+
+// A window over a connected virtual mouse whose list holds "Jump"; the overlay's recorder runs
+// on a clock the test moves.
+struct OverlayFixture : ContextFixture {
+    std::shared_ptr<sim::VirtualMouse> mouse = plugMouse();
+    std::unique_ptr<QWidget> window;
+    QPointer<ui::MacroOverlay> overlay;
+    std::shared_ptr<qint64> nanos = std::make_shared<qint64>(1'000'000'000);
+
+    OverlayFixture() {
+        locateMouse();
+        EXPECT_TRUE(connect());
+        Macro jump;
+        jump.name = "Jump";
+        jump.type = 3;
+        jump.actions = {keyAction("KeyJ", "keydown"), keyAction("KeyJ", "keyup")};
+        context().macro().setMacroList(MacroList{jump});
+        window = std::make_unique<QWidget>();
+        window->resize(1100, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(spinUntil([&] { return window->windowHandle()->isExposed(); }));
+    }
+    ~OverlayFixture() { window.reset(); }
+
+    MacroRecorder::MonotonicNanos clock() {
+        return [n = nanos] { return *n; };
+    }
+    void openCreator() { overlay = ui::openMacroCreator(window.get(), context(), clock()); }
+    void openEditor(int position) {
+        overlay = ui::openMacroEditor(window.get(), context(), position, clock());
+    }
+    MacroEditorModel &model() { return overlay->model(); }
+    ui::MacroActionList *list() { return overlay->actionList(); }
+
+    // The creator through its first two steps, as a person does them.
+    void createNamed(const QString &name, int loopMode) {
+        openCreator();
+        ASSERT_TRUE(overlay);
+        QTest::keyClicks(overlay->nameInput(), name);
+        QTest::keyClick(overlay->nameInput(), Qt::Key_Return);
+        ASSERT_EQ(model().step(), MacroEditorModel::Step::LoopMode);
+        QWidget *card = overlay->loopCard(loopMode);
+        ASSERT_TRUE(card && card->isVisible());
+        QTest::mouseClick(card, Qt::LeftButton);
+        ASSERT_EQ(model().step(), MacroEditorModel::Step::Actions);
+    }
+    void clickRecord() { QTest::mouseClick(list()->recordButton(), Qt::LeftButton); }
+    // A key typed somewhere in the window, `gapMs` after the last event.
+    void typeKey(Qt::Key key, char text, bool press, int gapMs) {
+        *nanos += qint64(gapMs) * 1'000'000 + 250'000;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        if (press)
+            QTest::keyPress(target, key, Qt::NoModifier);
+        else
+            QTest::keyRelease(target, key, Qt::NoModifier);
+        Q_UNUSED(text);
+    }
+    QStringList described() {
+        spin(50); // the list reaches the working copy with the next frame
+        QStringList out;
+        for (const MacroAction &a : model().actions())
+            out << (a.type == MacroAction::Pause ? QStringLiteral("pause %1").arg(*a.delay)
+                                                 : a.action + u' ' + a.webCode.toString());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(MacroOverlay, RecordsTypedKeysWithMeasuredOrStandardPauses) {
+    for (bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "standard delay 50" : "measured");
+        OverlayFixture f;
+        f.createNamed("Typing", 2);
+        EXPECT_EQ(f.overlay->shadeAlpha(), 153);
+        if (!standard)
+            QTest::mouseClick(f.overlay->delayBox(), Qt::LeftButton);
+        EXPECT_EQ(f.model().standardDelayOn(), standard);
+        EXPECT_EQ(f.list()->recordButton()->text(), "Start Recording");
+        f.clickRecord();
+        EXPECT_EQ(f.list()->recordButton()->text(), "Stop Recording");
+        EXPECT_FALSE(f.overlay->delayBox()->isEnabled());
+        f.typeKey(Qt::Key_A, 'a', true, 400);
+        f.typeKey(Qt::Key_A, 'a', false, 120);
+        f.typeKey(Qt::Key_B, 'b', true, 45);
+        f.typeKey(Qt::Key_B, 'b', false, 80);
+        f.clickRecord(); // a click on a button records nothing
+        const QString p1 = standard ? "pause 50" : "pause 120";
+        const QString p2 = standard ? "pause 50" : "pause 45";
+        const QString p3 = standard ? "pause 50" : "pause 80";
+        EXPECT_EQ(f.described(), (QStringList{"keydown KeyA", p1, "keyup KeyA", p2, "keydown KeyB",
+                                              p3, "keyup KeyB"}));
+        EXPECT_EQ(f.list()->recordButton()->text(), "Continue Recording");
+    }
+}
+
+TEST(MacroOverlay, AHeldKeyRecordsOnePressAndOneReleaseAndClicksOnTheListAreRecorded) {
+    OverlayFixture f;
+    f.createNamed("Hold", 2);
+    f.clickRecord();
+    f.typeKey(Qt::Key_W, 'w', true, 10);
+    for (int i = 0; i < 10; ++i) {
+        *f.nanos += 30'000'000;
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w", true);
+        QApplication::sendEvent(f.window.get(), &repeat);
+    }
+    f.typeKey(Qt::Key_W, 'w', false, 30);
+    // A click on the list itself is a mouse button of the macro; the left one is button 0.
+    QTest::mouseClick(f.list(), Qt::LeftButton, {}, QPoint(400, 30));
+    f.clickRecord();
+    EXPECT_EQ(f.described(), (QStringList{"keydown KeyW", "pause 50", "keyup KeyW", "pause 50",
+                                          "mousedown 0", "pause 50", "mouseup 0"}));
+}
+
+TEST(MacroOverlay, TwoSavesInTheCreatorLeaveOneMacroAndExitThenClosesAtOnce) {
+    OverlayFixture f;
+    f.createNamed("Burst", 4);
+    f.model().insert(0, MacroEditorModel::Insert::Key);
+    QTest::keyClick(f.list(), Qt::Key_X);
+    ASSERT_EQ(f.model().actions()[0].webCode, "KeyX");
+    QTest::mouseClick(f.overlay->saveButton(), Qt::LeftButton);
+    f.model().insert(1, MacroEditorModel::Insert::Key);
+    QTest::keyClick(f.list(), Qt::Key_Y);
+    QTest::mouseClick(f.overlay->saveButton(), Qt::LeftButton);
+
+    const MacroList macros = f.context().macro().macroList();
+    ASSERT_EQ(macros.size(), 2);
+    EXPECT_EQ(macros[1].name, "Burst");
+    EXPECT_EQ(macros[1].actions.size(), 2);
+    EXPECT_TRUE(spinUntil([&] { return f.mouse->macroEvents(1).size() == 2; }));
+
+    QTest::mouseClick(f.overlay->exitButton(), Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return !f.overlay; }));
+}
+
+TEST(MacroOverlay, AFailedFirstSaveLetsExitCloseWithoutAQuestion) {
+    OverlayFixture f;
+    f.createNamed("Run", 2);
+    f.model().insert(0, MacroEditorModel::Insert::Pause);
+    // Without a save, Exit asks first; Cancel keeps the creator open.
+    QTest::mouseClick(f.overlay->exitButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.overlay->exitQuestion());
+    QTest::mouseClick(f.overlay->exitQuestion()->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return !f.overlay->exitQuestion(); }));
+
+    MacroList taken = f.context().macro().macroList();
+    taken.append(taken[0]);
+    taken[1].name = "Run";
+    f.context().macro().setMacroList(taken);
+    QTest::mouseClick(f.overlay->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(f.overlay->exitButton(), Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return !f.overlay; }));
+    EXPECT_EQ(f.context().macro().macroList().size(), 2);
+}
+
+TEST(MacroOverlay, TheMoveDialogOpensOnTheMovesClampedFields) {
+    OverlayFixture f;
+    MacroList macros = f.context().macro().macroList();
+    MacroAction move;
+    move.id = "m";
+    move.type = MacroAction::Move;
+    move.webCode = "{x:-20,y:3}";
+    move.action = "move";
+    move.delay = 40;
+    macros[0].actions.insert(1, move);
+    f.context().macro().setMacroList(macros);
+    f.openEditor(0);
+    ASSERT_TRUE(f.overlay);
+    EXPECT_EQ(f.overlay->shadeAlpha(), 230);
+    QTest::mouseClick(f.list(), Qt::LeftButton, {}, f.list()->cellRect(1).center());
+    ui::MoveDialog *dialog = f.list()->moveDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->xField()->text(), "15");
+    EXPECT_EQ(dialog->xDirection()->chosen(), 1); // left
+    EXPECT_EQ(dialog->yField()->text(), "3");
+    EXPECT_EQ(dialog->yDirection()->chosen(), 0); // down
+    EXPECT_EQ(dialog->delayField()->text(), "40");
+
+    dialog->yField()->clear();
+    QTest::keyClicks(dialog->yField(), "9x9");
+    EXPECT_EQ(dialog->yField()->text(), "15");
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(f.model().actions()[1].webCode, "{x:-15,y:15}");
+}
+
+TEST(MacroOverlay, CellButtonsInsertRemoveAndMoveByDragging) {
+    OverlayFixture f;
+    f.openEditor(0);
+    ui::MacroActionList *list = f.list();
+    const QPoint second = list->cellRect(1).center();
+    QTest::mouseMove(list, second);
+    EXPECT_EQ(list->hovered(), 1);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->insertRect(1, true).center());
+    ASSERT_TRUE(list->insertMenu()->isVisible());
+    list->insertMenu()->actions()[2]->trigger(); // a pause after the second cell
+    list->insertMenu()->hide();
+    ASSERT_EQ(f.model().actions().size(), 3);
+    EXPECT_EQ(f.model().actions()[2].type, MacroAction::Pause);
+    ASSERT_TRUE(list->pauseEditor()->isVisible());
+    QTest::keyClicks(list->pauseEditor(), "0");
+    QTest::keyClick(list->pauseEditor(), Qt::Key_Return);
+    EXPECT_EQ(f.model().actions()[2].delay, 50);
+
+    // Dragging the pause 5 px and onto the first cell puts it first.
+    const QPoint from = list->cellRect(2).center();
+    QTest::mousePress(list, Qt::LeftButton, {}, from);
+    QTest::mouseMove(list, from + QPoint(3, 0));
+    QTest::mouseMove(list, list->cellRect(0).center());
+    QTest::mouseRelease(list, Qt::LeftButton, {}, list->cellRect(0).center());
+    EXPECT_EQ(f.model().actions()[0].type, MacroAction::Pause);
+
+    QTest::mouseMove(list, list->cellRect(0).center());
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->removeRect(0).center());
+    EXPECT_EQ(f.model().actions().size(), 2);
+    // Ctrl+Z brings it back.
+    QTest::keyClick(f.overlay, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.model().actions().size(), 3);
+}
+
+TEST(MacroOverlay, AWindowThatGoesWhileRecordingLeavesNothingBehind) {
+    OverlayFixture f;
+    f.createNamed("Gone", 2);
+    f.clickRecord();
+    f.typeKey(Qt::Key_A, 'a', true, 5);
+    QPointer<ui::MacroOverlay> overlay = f.overlay;
+    f.window.reset();
+    EXPECT_FALSE(overlay);
+    // Input elsewhere no longer reaches a recorder.
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_B);
+    spin(100);
+    SUCCEED();
+}
