@@ -52,7 +52,7 @@ BENCHMARK(BM_BoundedJsonManySmallObjects)
 static void BM_ImportLargestProfileFile(benchmark::State &state) {
     QTemporaryDir folder;
     LocalStore local(folder.filePath(QStringLiteral("local-store.sqlite")));
-    ProfileStore store(local);
+    ProfileStore store(local, std::make_shared<SystemClock>());
     store.initProfiles(QStringLiteral("20251124094022"));
     const nlohmann::ordered_json onboard = store.profiles();
     const QByteArray file = largestProfileFile();

@@ -36,7 +36,7 @@ JsonDocument document(const nlohmann::ordered_json &json) {
 DeviceContext::DeviceContext(HidSession &hid, LocalStore &store, Translator &translator,
                              Navigation &navigation, QObject *parent)
     : QObject(parent), m_hid(hid), m_store(store), m_translator(translator),
-      m_navigation(navigation), m_profile(std::make_unique<ProfileStore>(store)),
+      m_navigation(navigation), m_profile(std::make_unique<ProfileStore>(store, hid.clock())),
       m_macro(std::make_unique<MacroStore>(store)) {
     // The DPI limits are known before any mouse: the built-in layout's.
     try {

@@ -15,13 +15,10 @@ MacroRecorder::MonotonicNanos MacroRecorder::steadyClock() {
     };
 }
 
-MacroRecorder::MacroRecorder(MonotonicNanos now, QObject *parent)
-    : QObject(parent), m_now(std::move(now)) {
-    m_frame.setSingleShot(true);
-    m_frame.setInterval(FrameMs);
-    m_frame.setTimerType(Qt::PreciseTimer);
-    connect(&m_frame, &QTimer::timeout, this, &MacroRecorder::flush);
-}
+MacroRecorder::MacroRecorder(std::shared_ptr<Clock> frameClock, MonotonicNanos now,
+                             QObject *parent)
+    : QObject(parent), m_now(std::move(now)),
+      m_frame(std::move(frameClock), FrameMs, [this] { flush(); }) {}
 
 void MacroRecorder::start(const QList<MacroAction> &actions, std::optional<qint64> standardDelay) {
     m_actions = actions;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/ClockTimeout.h"
 #include "protocol/Macro.h"
 
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -25,7 +25,9 @@ public:
     static MonotonicNanos steadyClock();
     static constexpr int FrameMs = 16;
 
-    explicit MacroRecorder(MonotonicNanos now = steadyClock(), QObject *parent = nullptr);
+    // `frameClock` times the frame (the session's clock); `now` measures the pauses.
+    explicit MacroRecorder(std::shared_ptr<Clock> frameClock, MonotonicNanos now = steadyClock(),
+                           QObject *parent = nullptr);
 
     bool recording() const { return m_recording; }
     // Starts recording onto `actions`; the time of this call is the last event time. With a
@@ -74,7 +76,7 @@ private:
     QSet<QString> m_heldKeys;
     std::optional<LastRelease> m_lastRelease;
     bool m_dirty = false;
-    QTimer m_frame;
+    ClockTimeout m_frame;
 };
 
 } // namespace t3orb

@@ -19,13 +19,10 @@ QString compactText(const ordered_json &value) {
 
 } // namespace
 
-ProfileStore::ProfileStore(LocalStore &localStore, QObject *parent)
+ProfileStore::ProfileStore(LocalStore &localStore, std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_localStore(localStore),
-      m_profiles(std::make_unique<ordered_json>(ordered_json::array())) {
-    m_readBack.setSingleShot(true);
-    m_readBack.setInterval(ReadBackDelayMs);
-    connect(&m_readBack, &QTimer::timeout, this, &ProfileStore::checkStoredText);
-}
+      m_profiles(std::make_unique<ordered_json>(ordered_json::array())),
+      m_readBack(std::move(clock), ReadBackDelayMs, [this] { checkStoredText(); }) {}
 
 ProfileStore::~ProfileStore() = default;
 

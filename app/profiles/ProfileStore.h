@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/ClockTimeout.h"
 #include "protocol/MouseConfig.h"
 #include "protocol/MouseKey.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,7 +26,8 @@ public:
     // How long after a write the stored text is read back and checked.
     static constexpr int ReadBackDelayMs = 50;
 
-    explicit ProfileStore(LocalStore &localStore, QObject *parent = nullptr);
+    // `clock` times the read-back check after a write (the session's clock).
+    ProfileStore(LocalStore &localStore, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~ProfileStore() override;
 
     // The current list, a JSON array; empty until the first initProfiles.
@@ -79,7 +80,7 @@ private:
     LocalStore &m_localStore;
     QString m_deviceKey;
     std::unique_ptr<nlohmann::ordered_json> m_profiles; // always an array
-    QTimer m_readBack;
+    ClockTimeout m_readBack;
 };
 
 } // namespace t3orb

@@ -209,8 +209,10 @@ TEST(RootView, TheButtonScreenShowsTheMacroTabsAndTheSearchFiltersTheMacros) {
     ASSERT_EQ(macros->rows().size(), 2);
 
     QTest::keyClicks(buttons->panel()->searchBox(), QStringLiteral("JU"));
-    // The search rests 200 ms of real time first.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return macros->rows().size() == 1; }, 2000));
+    // The search rests 200 ms first, on the session's clock.
+    const qint64 typed = w.time.now();
+    EXPECT_TRUE(spinUntil([&] { return macros->rows().size() == 1; }));
+    EXPECT_EQ(w.time.now() - typed, ButtonScreenModel::SearchDelayMs);
     EXPECT_EQ(macros->rows().first()->look().name, QStringLiteral("Jump"));
 
     // Create and the edit icon open the overlay over the whole window, one at a time.

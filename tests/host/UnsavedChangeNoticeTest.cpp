@@ -39,14 +39,14 @@ TEST(UnsavedChangeNoticeTest, EachActionTheFileRefusesShowsOneErrorNotice) {
     store.setValue(QStringLiteral("lang"), QStringLiteral("de_DE"));
     store.setValue(QStringLiteral("mouse_color"), QStringLiteral("#fff"));
     EXPECT_TRUE(errorNotices().isEmpty()) << "told once the action's writes are done";
-    QTest::qWait(10);
+    QCoreApplication::processEvents(); // the notice is posted to the event loop
     ASSERT_EQ(errorNotices().size(), 1);
     // In the person's language, like every other notice.
     EXPECT_EQ(errorNotices().first(), translator.t(QStringLiteral("notSavedText")));
     EXPECT_TRUE(errorNotices().first().startsWith(QStringLiteral("此更改未保存")));
 
     store.remove(QStringLiteral("lang"));
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(errorNotices().size(), 2);
 
     // A store that writes tells nothing.
@@ -54,7 +54,7 @@ TEST(UnsavedChangeNoticeTest, EachActionTheFileRefusesShowsOneErrorNotice) {
     LocalStore writable(dir.filePath(QStringLiteral("other.sqlite")));
     t3orb::host::tellUnsavedChanges(writable, translator, &window);
     writable.setValue(QStringLiteral("lang"), QStringLiteral("de_DE"));
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(errorNotices().size(), 2);
     writable.setUnsavedChangeHandler({});
 }

@@ -2,6 +2,7 @@
 
 #include "support/EventLoop.h"
 #include "support/QtPrinters.h"
+#include "support/SimulatedTime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace {
 // A monotonic clock the test moves by hand, in nanoseconds.
 struct ManualClock {
     std::shared_ptr<qint64> nanos = std::make_shared<qint64>(5'000'000'000);
+    // The frame runs on simulated time, which the event-loop helpers move on.
+    test::SimulatedTime frames;
     MacroRecorder::MonotonicNanos source() const {
         return [n = nanos] { return *n; };
     }
@@ -64,7 +67,7 @@ TEST(MacroRecorder, PausesAreMeasuredInWholeMillisecondsOrTheStandardDelay) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ManualClock clock;
-        MacroRecorder recorder(clock.source());
+        MacroRecorder recorder(clock.frames.clock, clock.source());
         recorder.start({}, c.standardDelay);
         typeAB(recorder, clock, gaps);
         recorder.stop();
@@ -78,7 +81,7 @@ TEST(MacroRecorder, PausesAreMeasuredInWholeMillisecondsOrTheStandardDelay) {
 
 TEST(MacroRecorder, ContinuingMeasuresTheFirstEventFromThePressOfTheButton) {
     ManualClock clock;
-    MacroRecorder recorder(clock.source());
+    MacroRecorder recorder(clock.frames.clock, clock.source());
     recorder.start({}, std::nullopt);
     clock.advanceMicros(700'000);
     recorder.mouseButton(2, true, false);
@@ -95,7 +98,7 @@ TEST(MacroRecorder, ContinuingMeasuresTheFirstEventFromThePressOfTheButton) {
 
 TEST(MacroRecorder, AHeldKeyGivesOnePressAndOneRelease) {
     ManualClock clock;
-    MacroRecorder recorder(clock.source());
+    MacroRecorder recorder(clock.frames.clock, clock.source());
     recorder.start({}, 50);
     EXPECT_TRUE(recorder.key("KeyW", "w", true, false));
     // Repeats, flagged by the platform or not.
@@ -115,7 +118,7 @@ TEST(MacroRecorder, AHeldKeyGivesOnePressAndOneRelease) {
 // X11 may split a repeat into a release and a press with one time stamp and no repeat flag.
 TEST(MacroRecorder, AReleaseAndPressAtOneInstantAreARepeatOfTheHeldKey) {
     ManualClock clock;
-    MacroRecorder recorder(clock.source());
+    MacroRecorder recorder(clock.frames.clock, clock.source());
     recorder.start({}, std::nullopt);
     quint64 stamp = 1000;
     EXPECT_TRUE(recorder.key("KeyW", "w", true, false, stamp));
@@ -143,7 +146,7 @@ TEST(MacroRecorder, AReleaseAndPressAtOneInstantAreARepeatOfTheHeldKey) {
 
 TEST(MacroRecorder, ShiftWithoutACodeIsTheRightOneAndClicksOnControlsAreIgnored) {
     ManualClock clock;
-    MacroRecorder recorder(clock.source());
+    MacroRecorder recorder(clock.frames.clock, clock.source());
     EXPECT_FALSE(recorder.key("KeyA", "a", true, false)) << "not recording";
     recorder.start({}, 10);
     EXPECT_TRUE(recorder.key("", "Shift", true, false));
@@ -158,7 +161,7 @@ TEST(MacroRecorder, ShiftWithoutACodeIsTheRightOneAndClicksOnControlsAreIgnored)
 
 TEST(MacroRecorder, HandsOutTheListAtMostOncePerFrame) {
     ManualClock clock;
-    MacroRecorder recorder(clock.source());
+    MacroRecorder recorder(clock.frames.clock, clock.source());
     QList<qsizetype> handedOut;
     QObject::connect(&recorder, &MacroRecorder::actionsChanged,
                      [&](const QList<MacroAction> &actions) { handedOut.append(actions.size()); });
@@ -167,6 +170,7 @@ TEST(MacroRecorder, HandsOutTheListAtMostOncePerFrame) {
         recorder.mouseButton(0, i % 2 == 0, false);
     EXPECT_TRUE(handedOut.isEmpty());
     EXPECT_TRUE(test::spinUntil([&] { return !handedOut.isEmpty(); }, 1000));
+    EXPECT_EQ(clock.frames.elapsed(), MacroRecorder::FrameMs);
     EXPECT_EQ(handedOut, QList<qsizetype>{59});
     recorder.mouseButton(1, true, false);
     recorder.stop(); // a pending frame goes out at once

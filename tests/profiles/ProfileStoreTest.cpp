@@ -234,7 +234,7 @@ TEST_F(ProfileStoreTest, UpdateMouseKeysKeepsMembersTheProgramDoesNotKnow) {
 }
 
 TEST_F(ProfileStoreTest, AnEmptyListIsNeverWritten) {
-    ProfileStore fresh(localStore);
+    ProfileStore fresh(localStore, time.clock);
     fresh.updateMouseConfig(0, json{{"dpi_index", 1}});
     fresh.saveProfiles(json::array());
     EXPECT_FALSE(localStore.contains(storageKey()));

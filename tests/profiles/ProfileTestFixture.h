@@ -2,6 +2,7 @@
 
 #include "profiles/ProfileStore.h"
 #include "store/LocalStore.h"
+#include "support/SimulatedTime.h"
 
 #include <QTemporaryDir>
 
@@ -36,7 +37,8 @@ protected:
 
     QTemporaryDir dir;
     LocalStore localStore{dir.filePath(QStringLiteral("store.sqlite"))};
-    ProfileStore store{localStore};
+    SimulatedTime time;
+    ProfileStore store{localStore, time.clock};
 };
 
 } // namespace t3orb::test

@@ -7,6 +7,7 @@
 #include "i18n/Translator.h"
 #include "protocol/DeviceLayout.h"
 #include "ResetKeys.h"
+#include "hid/HidSession.h"
 
 #include <QStringList>
 
@@ -104,7 +105,7 @@ std::optional<keys::FunctionTab> ButtonScreenModel::functionTabOf(Tab tab) {
 ButtonScreenModel::ButtonScreenModel(DeviceContext &context, std::shared_ptr<Clock> clock,
                                      keys::OperatingSystem os, QObject *parent)
     : QObject(parent), m_context(context),
-      m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>()), m_os(os) {
+      m_clock(clock ? std::move(clock) : context.hid().clock()), m_os(os) {
     connect(&context, &DeviceContext::mouseLayoutChanged, this, [this] {
         const JsonDocument &layout = m_context.mouseLayout();
         m_hotspots = layout ? keys::hotspotsOf(*layout) : QList<keys::Hotspot>{};

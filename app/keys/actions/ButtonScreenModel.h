@@ -76,12 +76,15 @@ public:
     // The one data item a dragged function carries.
     static QString payloadFormat() { return QStringLiteral("keyCode"); }
 
-    // `clock` times the search delay (the system clock when none is given); `os` decides the
+    // `clock` times the search delay and the hover menu (the session's clock when none is
+    // given); `os` decides the
     // catalogue's groups and the modifier names of the combination editor.
     explicit ButtonScreenModel(DeviceContext &context, std::shared_ptr<Clock> clock = {},
                                keys::OperatingSystem os = keys::hostOperatingSystem(),
                                QObject *parent = nullptr);
     ~ButtonScreenModel() override;
+
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
 
     // The text of a translation key in the current language.
     QString text(const QString &key) const;

@@ -6,11 +6,11 @@
 
 #include "widgets/KeepFocus.h"
 #include "widgets/MouseBodyView.h"
+#include "base/ClockTimeout.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 namespace t3orb::ui {
 
@@ -26,7 +26,9 @@ constexpr int MenuGap = 4;
 
 ButtonPicture::ButtonPicture(ButtonScreenModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_body(new MouseBodyView(this)), m_links(new HotspotLinks),
-      m_menu(new HotspotMenu), m_restoreAll(new QPushButton(this)), m_closeMenu(new QTimer(this)) {
+      m_menu(new HotspotMenu), m_restoreAll(new QPushButton(this)) {
+    m_closeMenu = std::make_unique<ClockTimeout>(m_model.clock(), MenuGraceMs,
+                                                 [this] { closeMenuNow(); });
     m_body->setOverhang(Overhang);
     m_body->resize(m_body->sizeHint());
     m_body->addOverlay(m_links);
@@ -44,10 +46,7 @@ ButtonPicture::ButtonPicture(ButtonScreenModel &model, QWidget *parent)
                                                " background-color: rgba(26, 26, 26, 0.4); }"));
     connect(m_restoreAll, &QPushButton::clicked, this, &ButtonPicture::restoreAllClicked);
 
-    m_closeMenu->setSingleShot(true);
-    m_closeMenu->setInterval(MenuGraceMs);
-    connect(m_closeMenu, &QTimer::timeout, this, &ButtonPicture::closeMenuNow);
-    connect(m_menu, &HotspotMenu::entered, m_closeMenu, &QTimer::stop);
+    connect(m_menu, &HotspotMenu::entered, this, [this] { m_closeMenu->stop(); });
     connect(m_menu, &HotspotMenu::left, this, &ButtonPicture::closeMenuLater);
     connect(m_menu, &HotspotMenu::chosen, this, [this](ButtonScreenModel::MenuAction action) {
         const int index = m_model.menuShown();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/ClockTimeout.h"
 #include "keys/actions/ButtonScreenModel.h"
 
 #include <QList>
 #include <QWidget>
 
 class QPushButton;
-class QTimer;
 
 namespace t3orb::ui {
 
@@ -56,7 +56,7 @@ private:
     HotspotLinks *m_links;
     HotspotMenu *m_menu;
     QPushButton *m_restoreAll;
-    QTimer *m_closeMenu;
+    std::unique_ptr<ClockTimeout> m_closeMenu;
     QList<HotspotLabel *> m_labels;
     QList<keys::Hotspot> m_shownHotspots;
 };

@@ -8,6 +8,7 @@
 #include "context/DeviceContext.h"
 #include "SaveMacro.h"
 #include "i18n/Translator.h"
+#include "hid/HidSession.h"
 
 #include <QCoroTask>
 
@@ -48,7 +49,7 @@ std::unique_ptr<MacroEditorModel> MacroEditorModel::editor(DeviceContext &contex
 MacroEditorModel::MacroEditorModel(DeviceContext &context, Mode mode,
                                    MacroRecorder::MonotonicNanos clock)
     : m_context(context), m_mode(mode),
-      m_recorder(clock ? std::move(clock) : MacroRecorder::steadyClock()) {
+      m_recorder(context.hid().clock(), clock ? std::move(clock) : MacroRecorder::steadyClock()) {
     connect(&m_recorder, &MacroRecorder::actionsChanged, this,
             [this](const QList<MacroAction> &actions) {
                 m_macro.actions = actions;

@@ -13,13 +13,14 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"
 #include "widgets/Toast.h"
+#include "base/ClockTimeout.h"
+#include "hid/HidSession.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
@@ -60,7 +61,13 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
       m_exportSelected(actionButton(m_batchBar, false)),
       m_deleteSelected(actionButton(m_batchBar, false)), m_scroll(new QScrollArea(this)),
       m_listBody(new QWidget), m_list(new QVBoxLayout(m_listBody)), m_empty(new QLabel(this)),
-      m_menu(new MacroRowMenu(this)), m_menuOpen(new QTimer(this)), m_menuClose(new QTimer(this)) {
+      m_menu(new MacroRowMenu(this)) {
+    // The hover delays run on the session's clock, as every time-out that decides behaviour.
+    const std::shared_ptr<Clock> clock = context.hid().clock();
+    m_menuOpen = std::make_unique<ClockTimeout>(clock, MacroTabModel::MenuOpenDelayMs,
+                                                [this] { openMenu(m_menuPending); });
+    m_menuClose =
+        std::make_unique<ClockTimeout>(clock, MacroTabModel::MenuCloseDelayMs, [this] { closeMenu(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -133,14 +140,8 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
                                .arg(theme::TextMuted.name(), theme::Track.name()));
     m_list->insertWidget(0, m_empty);
 
-    m_menuOpen->setSingleShot(true);
-    m_menuOpen->setInterval(MacroTabModel::MenuOpenDelayMs);
-    m_menuClose->setSingleShot(true);
-    m_menuClose->setInterval(MacroTabModel::MenuCloseDelayMs);
-    connect(m_menuOpen, &QTimer::timeout, this, [this] { openMenu(m_menuPending); });
-    connect(m_menuClose, &QTimer::timeout, this, &MacroTab::closeMenu);
-    connect(m_menu, &MacroRowMenu::entered, m_menuClose, &QTimer::stop);
-    connect(m_menu, &MacroRowMenu::left, m_menuClose, qOverload<>(&QTimer::start));
+    connect(m_menu, &MacroRowMenu::entered, this, [this] { m_menuClose->stop(); });
+    connect(m_menu, &MacroRowMenu::left, this, [this] { m_menuClose->start(); });
     connect(m_menu, &MacroRowMenu::exportChosen, this, [this](int position) {
         closeMenu();
         exportFile(position);

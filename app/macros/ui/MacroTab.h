@@ -10,10 +10,11 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QTimer;
 class QVBoxLayout;
 
 namespace t3orb {
+
+class ClockTimeout;
 class DeviceContext;
 class MacroTabModel;
 struct MacroNotice;
@@ -100,8 +101,8 @@ private:
     QLabel *m_empty;
     QList<MacroRow *> m_rows;
     MacroRowMenu *m_menu;
-    QTimer *m_menuOpen;
-    QTimer *m_menuClose;
+    std::unique_ptr<ClockTimeout> m_menuOpen;
+    std::unique_ptr<ClockTimeout> m_menuClose;
     int m_menuPending = -1;
     QPointer<ConfirmDialog> m_confirm;
 };

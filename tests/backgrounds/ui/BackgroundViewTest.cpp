@@ -84,14 +84,17 @@ TEST(BackgroundView, ParticleWithoutOpenGlSaysSoAndDrawsInSoftware) {
     auto *canvas = qobject_cast<BackgroundCanvas *>(home.view->animationWidget());
     ASSERT_TRUE(canvas);
     EXPECT_TRUE(canvas->isRunning());
-    QTest::qWait(50);
-    const QImage shown = canvas->grab().toImage();
-    // Points of light on the lower half, black above the horizon.
+    // Points of light on the lower half once a frame is drawn, black above the horizon.
+    QImage shown;
+    auto lit = [&] {
+        shown = canvas->grab().toImage();
+        int count = 0;
+        for (int x = 0; x < shown.width(); x += 3)
+            count += shown.pixelColor(x, shown.height() * 3 / 4).value() > 20;
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lit() > 0; }));
     EXPECT_EQ(shown.pixelColor(450, 20), QColor(Qt::black));
-    int lit = 0;
-    for (int x = 0; x < shown.width(); x += 3)
-        lit += shown.pixelColor(x, shown.height() * 3 / 4).value() > 20;
-    EXPECT_GT(lit, 0);
 }
 
 // Needs a platform with OpenGL: run the suite under Xvfb (QT_QPA_PLATFORM=xcb).
@@ -103,13 +106,16 @@ TEST(BackgroundView, ParticleOnOpenGlDrawsTheFieldAndGoesAwayWithItsContext) {
     auto *gl = qobject_cast<ParticleGlView *>(home.view->animationWidget());
     ASSERT_TRUE(gl);
     EXPECT_FALSE(home.view->particleInSoftware());
-    QTest::qWait(100);
-    ASSERT_TRUE(gl->isValid());
-    const QImage frame = gl->grabFramebuffer();
-    int lit = 0;
-    for (int x = 0; x < frame.width(); x += 3)
-        lit += frame.pixelColor(x, frame.height() * 3 / 4).value() > 20;
-    EXPECT_GT(lit, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gl->isValid(); }));
+    QImage frame;
+    auto lit = [&] {
+        frame = gl->grabFramebuffer();
+        int count = 0;
+        for (int x = 0; x < frame.width(); x += 3)
+            count += frame.pixelColor(x, frame.height() * 3 / 4).value() > 20;
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lit() > 10; }));
     EXPECT_EQ(frame.pixelColor(frame.width() / 2, 5).value(), 0);
 
     QPointer<QOpenGLContext> context = gl->context();
@@ -124,7 +130,9 @@ TEST(BackgroundView, ThePointerStillReachesTheBackgroundsAfterTheParticleField) 
         GTEST_SKIP() << "no OpenGL on this platform";
     Home home;
     home.view->setBackground(QStringLiteral("particle"));
-    QTest::qWait(100);
+    auto *gl = qobject_cast<ParticleGlView *>(home.view->animationWidget());
+    ASSERT_TRUE(gl);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gl->isValid(); }));
     home.view->setBackground(QStringLiteral("fireworks"));
     home.view->setFrozen(true);
     const qsizetype launched = home.fireworks().show()->rockets().size();

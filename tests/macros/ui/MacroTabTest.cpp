@@ -197,17 +197,19 @@ TEST(MacroTab, TheMenuOpensOnHoverAndClosesAfterThePointerLeavesThenDeletesAfter
     TabFixture f(namedMacros(3));
     ui::MacroRowMenu *menu = f.tab->rowMenu();
     QTest::mouseMove(f.row(1), f.row(1)->menuIconRect().center());
+    qint64 since = f.time.now();
     EXPECT_FALSE(menu->isVisible()) << "not before 80 ms";
-    QTest::qWait(MacroTabModel::MenuOpenDelayMs + 60);
-    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return menu->isVisible(); }));
+    EXPECT_EQ(f.time.now() - since, MacroTabModel::MenuOpenDelayMs);
     EXPECT_EQ(menu->position(), 1);
     QTest::mouseMove(f.row(1), QPoint(40, ui::MacroRow::Height / 2));
+    since = f.time.now();
     EXPECT_TRUE(menu->isVisible()) << "still there for 150 ms";
-    QTest::qWait(MacroTabModel::MenuCloseDelayMs + 60);
-    EXPECT_FALSE(menu->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return !menu->isVisible(); }));
+    EXPECT_EQ(f.time.now() - since, MacroTabModel::MenuCloseDelayMs);
 
     QTest::mouseMove(f.row(1), f.row(1)->menuIconRect().center());
-    QTest::qWait(MacroTabModel::MenuOpenDelayMs + 60);
+    ASSERT_TRUE(spinUntil([&] { return menu->isVisible(); }));
     QTest::mouseClick(menu->deleteButton(), Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible());
     ui::ConfirmDialog *question = f.tab->confirmDialog();
