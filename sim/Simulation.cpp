@@ -1,11 +1,86 @@
 #include "Simulation.h"
 
+#include "SimLogging.h"
 #include "VirtualMouse.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace t3orb::sim {
 
-void attachSimulatedMice(SimBackend &backend) {
-    backend.plug(std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable));
+namespace {
+
+// The state file's bytes, or why they cannot be the state: not a regular file, too large,
+// unreadable. An absent file is no state at all (`found` false), not a problem.
+struct StateRead {
+    bool found = false;
+    QByteArray bytes;
+    QString problem;
+};
+
+StateRead readState(const QString &path) {
+    StateRead read;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return read;
+    read.found = true;
+    if (!info.isFile()) {
+        read.problem = QStringLiteral("not a regular file");
+        return read;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.problem = file.errorString();
+        return read;
+    }
+    read.bytes = file.read(SimulatedMouse::MaxStateBytes + 1);
+    if (read.bytes.size() > SimulatedMouse::MaxStateBytes)
+        read.problem = QStringLiteral("larger than %1 bytes").arg(SimulatedMouse::MaxStateBytes);
+    return read;
+}
+
+} // namespace
+
+SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afresh)
+    : m_stateFile(std::move(stateFile)),
+      m_mouse(std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable)) {
+    if (!m_stateFile.isEmpty() && !afresh) {
+        const StateRead read = readState(m_stateFile);
+        QString problem = read.problem;
+        if (read.found && problem.isEmpty() && !m_mouse->loadState(read.bytes, &problem) &&
+            problem.isEmpty())
+            problem = QStringLiteral("not a virtual mouse state");
+        if (read.found && !problem.isEmpty()) {
+            // Kept for a look, out of the way of the next save.
+            const QString aside = m_stateFile + QStringLiteral(".broken");
+            QFile::remove(aside);
+            QFile::rename(m_stateFile, aside);
+            qCWarning(lcSim).noquote() << "the virtual mouse starts afresh:" << m_stateFile
+                                       << "could not be read (" + problem + "); it is now"
+                                       << aside;
+            m_mouse = std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable);
+        } else if (read.found) {
+            m_saved = m_mouse->saveState();
+        }
+    }
+    backend.plug(m_mouse);
+}
+
+bool SimulatedMouse::save() {
+    if (m_stateFile.isEmpty())
+        return true;
+    const QByteArray state = m_mouse->saveState();
+    if (state == m_saved)
+        return true;
+    QSaveFile file(m_stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(state) != state.size() || !file.commit()) {
+        qCWarning(lcSim).noquote() << "the virtual mouse's state was not saved to" << m_stateFile
+                                   << "(" + file.errorString() + ")";
+        return false;
+    }
+    m_saved = state;
+    return true;
 }
 
 } // namespace t3orb::sim

@@ -52,11 +52,26 @@ QStringList argumentList(int argc, char **argv) {
     return arguments;
 }
 
-std::unique_ptr<HidBackend> makeBackend(bool simulate) {
-    if (!simulate)
-        return std::make_unique<HidapiBackend>();
-    auto backend = std::make_unique<sim::SimBackend>();
-    sim::attachSimulatedMice(*backend);
+// The virtual mouse keeps its state beside the program's data, so that a restart finds it as it
+// was left, as a real mouse would be.
+const QString VirtualMouseFileName = QStringLiteral("virtual-mouse.json");
+constexpr int VirtualMouseSaveMs = 2000;
+
+struct Backend {
+    std::unique_ptr<HidBackend> hid;
+    std::unique_ptr<sim::SimulatedMouse> simulated; // with --simulate
+};
+
+Backend makeBackend(const host::CommandLine &options, const QString &dataFolder) {
+    Backend backend;
+    if (!options.simulate) {
+        backend.hid = std::make_unique<HidapiBackend>();
+        return backend;
+    }
+    auto simulated = std::make_unique<sim::SimBackend>();
+    backend.simulated = std::make_unique<sim::SimulatedMouse>(
+        *simulated, QDir(dataFolder).filePath(VirtualMouseFileName), options.simulateAfresh);
+    backend.hid = std::move(simulated);
     return backend;
 }
 
@@ -119,9 +134,15 @@ int main(int argc, char **argv) {
     theme::applyDarkTheme(app);
     guessStartupLanguage(store, QLocale::system().bcp47Name());
 
-    const std::unique_ptr<HidBackend> backend = makeBackend(options.simulate);
-    if (options.simulate)
+    const Backend backends = makeBackend(options, QFileInfo(storePath).absolutePath());
+    HidBackend *const backend = backends.hid.get();
+    QTimer keepVirtualMouse;
+    if (backends.simulated) {
         qCInfo(lcHost) << "virtual mouse attached (--simulate): no real mouse is used";
+        QObject::connect(&keepVirtualMouse, &QTimer::timeout, &keepVirtualMouse,
+                         [&backends] { backends.simulated->save(); });
+        keepVirtualMouse.start(VirtualMouseSaveMs);
+    }
 
     host::MainWindow window([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     host::TrayIcon tray;
@@ -186,5 +207,7 @@ int main(int argc, char **argv) {
 
     const int code = app.exec();
     store.setUnsavedChangeHandler({});
+    if (backends.simulated)
+        backends.simulated->save();
     return code;
 }

@@ -17,6 +17,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
         QStringLiteral("Attach a virtual mouse, to try the program without hardware."));
+    const QCommandLineOption simulateAfresh(
+        QStringLiteral("simulate-afresh"),
+        QStringLiteral("Attach the virtual mouse as it left the factory; what was changed on it "
+                       "in earlier runs is forgotten."));
     const QCommandLineOption firmwareBase(
         QStringLiteral("firmware-base"),
         QStringLiteral("Load firmware images from URL (http, https or file) instead of the "
@@ -30,7 +34,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption replace(
         QStringLiteral("replace"),
         QStringLiteral("Ask a running copy to quit and take its place (after a rebuild, say)."));
-    parser.addOptions({help, version, simulate, firmwareBase, firmwareFile, replace});
+    parser.addOptions({help, version, simulate, simulateAfresh, firmwareBase, firmwareFile, replace});
 
     CommandLine result;
     const auto leave = [&](int code, const QString &message) {
@@ -49,7 +53,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         return leave(0, helpText);
     if (parser.isSet(version))
         return leave(0, ProductName + u' ' + ProductVersion + u'\n');
-    result.simulate = parser.isSet(simulate);
+    result.simulateAfresh = parser.isSet(simulateAfresh);
+    result.simulate = parser.isSet(simulate) || result.simulateAfresh;
     result.replace = parser.isSet(replace);
     if (parser.isSet(firmwareBase)) {
         const QString text = parser.value(firmwareBase);

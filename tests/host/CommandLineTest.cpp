@@ -28,3 +28,23 @@ TEST(CommandLine, TakesAFirmwareFileOnlyWhenItExists) {
 
     EXPECT_TRUE(parseCommandLine({QStringLiteral("t3orb")}).firmwareFile.isEmpty());
 }
+
+TEST(CommandLine, SimulatesAfreshOnlyWhenAsked) {
+    struct Case {
+        QStringList arguments;
+        bool simulate;
+        bool afresh;
+    };
+    const QList<Case> cases{
+        {{}, false, false},
+        {{QStringLiteral("--simulate")}, true, false},
+        {{QStringLiteral("--simulate-afresh")}, true, true},
+        {{QStringLiteral("--simulate"), QStringLiteral("--simulate-afresh")}, true, true},
+    };
+    for (const Case &c : cases) {
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("t3orb")} + c.arguments);
+        EXPECT_FALSE(line.exitNow) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.simulate, c.simulate) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.simulateAfresh, c.afresh) << c.arguments.join(u' ').toStdString();
+    }
+}

@@ -1,0 +1,88 @@
+#include "sim/Simulation.h"
+#include "sim/VirtualMouse.h"
+
+#include "support/TestLogging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace t3orb;
+using namespace t3orb::sim;
+
+namespace {
+
+struct StateFolder {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("virtual-mouse.json"));
+
+    void write(const QByteArray &bytes) const {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray read(const QString &path) const {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+};
+
+// What a person changed on the virtual mouse in one run is there in the next, unless the next
+// starts afresh; a run that changed nothing writes nothing.
+TEST(SimulatedMouse, KeepsWhatWasChangedBetweenRunsUnlessStartedAfresh) {
+    StateFolder folder;
+    {
+        SimBackend backend;
+        SimulatedMouse first(backend, folder.file, false);
+        EXPECT_EQ(first.mouse().dpiValue(1), VirtualMouse().dpiValue(1));
+        first.mouse().setDpiValue(1, 1234);
+        first.mouse().state().firmwareVersion = QStringLiteral("099");
+        ASSERT_TRUE(first.save());
+    }
+    {
+        SimBackend backend;
+        SimulatedMouse second(backend, folder.file, false);
+        EXPECT_EQ(second.mouse().dpiValue(1), 1234);
+        EXPECT_EQ(second.mouse().state().firmwareVersion, QStringLiteral("099"));
+        QFile::remove(folder.file);
+        EXPECT_TRUE(second.save());
+        EXPECT_FALSE(QFile::exists(folder.file)) << "unchanged: nothing written";
+        second.mouse().setDpiValue(1, 4321);
+        ASSERT_TRUE(second.save());
+    }
+    SimBackend backend;
+    SimulatedMouse afresh(backend, folder.file, true);
+    EXPECT_EQ(afresh.mouse().dpiValue(1), VirtualMouse().dpiValue(1));
+    ASSERT_TRUE(afresh.save());
+    SimulatedMouse again(backend, folder.file, false);
+    EXPECT_EQ(again.mouse().dpiValue(1), VirtualMouse().dpiValue(1));
+}
+
+// A state file that is not one starts the mouse afresh, is set aside rather than overwritten,
+// and the log says why.
+TEST(SimulatedMouse, AFileThatIsNotAStateIsSetAsideAndTheMouseStartsAfresh) {
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const QList<Case> cases{
+        {"not JSON", "{\"config\":", "not a JSON object"},
+        {"too large", QByteArray(SimulatedMouse::MaxStateBytes + 1, ' '), "larger than"},
+    };
+    for (const Case &c : cases) {
+        StateFolder folder;
+        folder.write(c.bytes);
+        test::CapturedLog log("t3orb.sim");
+        SimBackend backend;
+        SimulatedMouse mouse(backend, folder.file, false);
+        EXPECT_EQ(mouse.mouse().dpiValue(1), VirtualMouse().dpiValue(1)) << c.what;
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.reason))) << c.what;
+        EXPECT_EQ(folder.read(folder.file + QStringLiteral(".broken")), c.bytes) << c.what;
+        EXPECT_FALSE(QFile::exists(folder.file)) << c.what;
+    }
+}
+
+} // namespace
