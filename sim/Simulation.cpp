@@ -43,7 +43,7 @@ StateRead readState(const QString &path) {
 } // namespace
 
 SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afresh)
-    : m_stateFile(std::move(stateFile)),
+    : m_backend(backend), m_stateFile(std::move(stateFile)),
       m_mouse(std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable)) {
     if (!m_stateFile.isEmpty() && !afresh) {
         const StateRead read = readState(m_stateFile);
@@ -65,6 +65,28 @@ SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afre
         }
     }
     backend.plug(m_mouse);
+}
+
+void SimulatedMouse::unplug() {
+    if (!m_plugged)
+        return;
+    m_backend.unplug(m_mouse.get());
+    m_plugged = false;
+}
+
+void SimulatedMouse::plugIn(VirtualMouse::Link link) {
+    if (m_plugged && link == m_link)
+        return;
+    unplug();
+    if (link != m_link) {
+        // The same mouse behind another link: a device of the other kind with the same state.
+        auto moved = std::make_shared<VirtualMouse>(link);
+        moved->loadState(m_mouse->saveState());
+        m_mouse = std::move(moved);
+        m_link = link;
+    }
+    m_backend.plug(m_mouse);
+    m_plugged = true;
 }
 
 bool SimulatedMouse::save() {

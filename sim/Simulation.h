@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimBackend.h"
+#include "VirtualMouse.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <memory>
 
 namespace t3orb::sim {
-
-class VirtualMouse;
 
 // The virtual mouse of `--simulate` (one T3ORB on its cable), kept between runs in a state file (as the command line's
 // `--virtual=STATE.json`), so that what a person changed on it is still there after a restart,
@@ -24,13 +23,25 @@ public:
     SimulatedMouse(SimBackend &backend, QString stateFile, bool afresh);
 
     VirtualMouse &mouse() { return *m_mouse; }
+
+    // Where the mouse hangs now, so that a person can try the offline state, the reconnect and
+    // the receiver without the real thing.
+    bool plugged() const { return m_plugged; }
+    VirtualMouse::Link link() const { return m_link; }
+    // The whole mouse goes away, as when its cable or receiver is pulled.
+    void unplug();
+    // Plugs the mouse in again by `link` (its cable, or its receiver), with all it keeps.
+    void plugIn(VirtualMouse::Link link);
     // Writes the state when it changed since it was loaded or last written; false, and logged,
     // when it could not be written.
     bool save();
 
 private:
+    SimBackend &m_backend;
     QString m_stateFile;
     std::shared_ptr<VirtualMouse> m_mouse;
+    VirtualMouse::Link m_link = VirtualMouse::Link::Cable;
+    bool m_plugged = true;
     QByteArray m_saved;
 };
 

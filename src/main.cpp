@@ -12,6 +12,7 @@
 #include "host/SingleInstance.h"
 #include "host/TrayIcon.h"
 #include "host/UnsavedChangeNotice.h"
+#include "host/VirtualMouseMenu.h"
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
@@ -168,6 +169,11 @@ int main(int argc, char **argv) {
     QObject::connect(&translator, &Translator::languageChanged, &tray,
                      &host::TrayIcon::updateTrayLanguage);
     translator.applyInitialLanguage();
+    if (backends.simulated) {
+        tray.setExtraItems([&backends, &translator](QMenu &menu) {
+            host::addVirtualMouseMenu(menu, *backends.simulated, translator);
+        });
+    }
 
     // Everything the screens hold in memory (device context with the stored mouse colour, HID
     // state, monitor); made anew when a granted device goes away.

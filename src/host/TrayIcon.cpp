@@ -38,12 +38,25 @@ TrayIcon::~TrayIcon() {
 }
 
 QAction *TrayIcon::quitAction() const {
-    const auto actions = m_menu->actions();
-    return actions.isEmpty() ? nullptr : actions.first();
+    for (QAction *action : m_menu->actions()) {
+        if (action->objectName() == QuitId)
+            return action;
+    }
+    return nullptr;
+}
+
+void TrayIcon::setExtraItems(std::function<void(QMenu &)> add) {
+    m_extraItems = std::move(add);
+    replaceMenu(buildMenu(m_quitText));
 }
 
 std::unique_ptr<QMenu> TrayIcon::buildMenu(const QString &quitText) {
+    m_quitText = quitText;
     auto menu = std::make_unique<QMenu>();
+    if (m_extraItems) {
+        m_extraItems(*menu);
+        menu->addSeparator();
+    }
     auto *quit = menu->addAction(quitText);
     quit->setObjectName(QuitId);
     connect(quit, &QAction::triggered, this, &TrayIcon::quitRequested);
@@ -51,7 +64,10 @@ std::unique_ptr<QMenu> TrayIcon::buildMenu(const QString &quitText) {
 }
 
 void TrayIcon::updateTrayLanguage(const QString &lang) {
-    auto menu = buildMenu(trayQuitText(lang));
+    replaceMenu(buildMenu(trayQuitText(lang)));
+}
+
+void TrayIcon::replaceMenu(std::unique_ptr<QMenu> menu) {
     m_tray.setContextMenu(menu.get());
     // The old menu may be open right now: let it close before it goes.
     m_menu.release()->deleteLater();

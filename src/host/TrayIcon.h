@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -11,7 +12,8 @@ class QMenu;
 namespace t3orb::host {
 
 // The notification-area icon: the way back to a hidden window and the only way to quit. Its
-// menu holds one item, "quit", whose text follows the program's language.
+// menu holds one item, "quit", whose text follows the program's language (with --simulate, the
+// virtual mouse's items come first).
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     QSystemTrayIcon &trayIcon() { return m_tray; }
     QMenu *menu() const { return m_menu.get(); }
     QAction *quitAction() const;
+    // Items put above "quit" each time the menu is built (in the language of that moment).
+    void setExtraItems(std::function<void(QMenu &)> add);
 
 signals:
     void quitRequested();
@@ -36,10 +40,13 @@ signals:
 
 private:
     std::unique_ptr<QMenu> buildMenu(const QString &quitText);
+    void replaceMenu(std::unique_ptr<QMenu> menu);
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon m_tray;
     std::unique_ptr<QMenu> m_menu;
+    QString m_quitText;
+    std::function<void(QMenu &)> m_extraItems;
 };
 
 } // namespace t3orb::host

@@ -1,9 +1,14 @@
 #include "host/TrayIcon.h"
 #include "host/TrayLanguage.h"
+#include "host/VirtualMouseMenu.h"
+#include "i18n/Translator.h"
+#include "sim/Simulation.h"
+#include "store/LocalStore.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +100,41 @@ TEST(TrayIconTest, APictureThatDoesNotDecodeIsReportedAndTheIconStillWorks) {
     testing::internal::CaptureStderr();
     TrayIcon good;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// With --simulate the tray offers the virtual mouse's cable, receiver and unplugging, in the
+// program's language, with the choice that holds checked; "quit" stays.
+TEST(TrayIconTest, TheVirtualMouseItemsUnplugAndPlugItInAndFollowTheLanguage) {
+    QTemporaryDir folder;
+    t3orb::LocalStore store(folder.filePath(QStringLiteral("store.sqlite")));
+    t3orb::Translator translator(store);
+    translator.useLanguage(QStringLiteral("en_US"));
+    t3orb::sim::SimBackend backend;
+    t3orb::sim::SimulatedMouse mouse(backend, QString(), false);
+    TrayIcon tray(QStringLiteral(":/icons/favicon.png"));
+    tray.setExtraItems(
+        [&](QMenu &menu) { addVirtualMouseMenu(menu, mouse, translator); });
+
+    auto item = [&](const char *name) {
+        auto *sub = tray.menu()->findChild<QMenu *>(QStringLiteral("virtualMouse"));
+        return sub ? sub->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+    };
+    ASSERT_TRUE(item("virtualMouseCable"));
+    EXPECT_TRUE(item("virtualMouseCable")->isChecked());
+    EXPECT_EQ(item("virtualMouseReceiver")->text(), QStringLiteral("2.4 GHz receiver"));
+    ASSERT_TRUE(tray.quitAction());
+    EXPECT_EQ(tray.quitAction()->text(), QStringLiteral("退出"));
+
+    item("virtualMouseUnplugged")->trigger();
+    EXPECT_FALSE(mouse.plugged());
+    EXPECT_TRUE(backend.getDevices().isEmpty());
+    item("virtualMouseReceiver")->trigger();
+    EXPECT_TRUE(mouse.plugged());
+    EXPECT_EQ(mouse.link(), t3orb::sim::VirtualMouse::Link::Receiver);
+
+    translator.useLanguage(QStringLiteral("de_DE"));
+    tray.updateTrayLanguage(QStringLiteral("de_DE"));
+    EXPECT_EQ(item("virtualMouseCable")->text(), QStringLiteral("Kabel"));
+    EXPECT_TRUE(item("virtualMouseReceiver")->isChecked()) << "what holds now, after a rebuild";
+    EXPECT_EQ(tray.quitAction()->text(), QStringLiteral("Beenden"));
 }

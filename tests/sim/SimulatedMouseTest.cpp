@@ -86,3 +86,38 @@ TEST(SimulatedMouse, AFileThatIsNotAStateIsSetAsideAndTheMouseStartsAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// Unplugged, then behind its receiver, then on its cable again: the backend shows what a real
+// mouse would, and the mouse keeps what it holds across the moves.
+TEST(SimulatedMouse, UnplugsAndPlugsInByCableOrReceiverKeepingItsState) {
+    SimBackend backend;
+    SimulatedMouse mouse(backend, QString(), false);
+    auto vendors = [&] {
+        QList<int> ids;
+        for (const HidDevicePtr &device : backend.getDevices())
+            ids << device->vendorId();
+        return ids;
+    };
+    ASSERT_FALSE(vendors().isEmpty());
+    EXPECT_TRUE(vendors().contains(VirtualMouse::CableVendorId));
+    mouse.mouse().setDpiValue(2, 2222);
+
+    mouse.unplug();
+    EXPECT_FALSE(mouse.plugged());
+    EXPECT_TRUE(vendors().isEmpty());
+
+    mouse.plugIn(VirtualMouse::Link::Receiver);
+    EXPECT_TRUE(mouse.plugged());
+    EXPECT_EQ(mouse.link(), VirtualMouse::Link::Receiver);
+    EXPECT_EQ(vendors(), QList<int>{VirtualMouse::ReceiverVendorId}) << "no update port behind it";
+    EXPECT_EQ(mouse.mouse().dpiValue(2), 2222);
+
+    mouse.plugIn(VirtualMouse::Link::Cable);
+    EXPECT_TRUE(vendors().contains(VirtualMouse::CableVendorId));
+    EXPECT_FALSE(vendors().contains(VirtualMouse::ReceiverVendorId));
+    EXPECT_EQ(mouse.mouse().dpiValue(2), 2222);
+}
+
+} // namespace
