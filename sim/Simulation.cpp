@@ -1,7 +1,10 @@
 #include "Simulation.h"
 
 #include "SimLogging.h"
+#include "UpdateInterface.h"
 #include "VirtualMouse.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +48,7 @@ StateRead readState(const QString &path) {
 SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afresh)
     : m_backend(backend), m_stateFile(std::move(stateFile)),
       m_mouse(std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable)) {
+    m_mouse->state().firmwareVersion = FirstFirmwareVersion;
     if (!m_stateFile.isEmpty() && !afresh) {
         const StateRead read = readState(m_stateFile);
         QString problem = read.problem;
@@ -60,14 +64,32 @@ SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afre
                                        << "could not be read (" + problem + "); it is now"
                                        << aside;
             m_mouse = std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable);
+            m_mouse->state().firmwareVersion = FirstFirmwareVersion;
         } else if (read.found) {
             m_saved = m_mouse->saveState();
         }
     }
+    followRestarts();
     backend.plug(m_mouse);
 }
 
+void SimulatedMouse::followRestarts() {
+    if (const std::shared_ptr<UpdateInterface> update = m_mouse->updateInterface()) {
+        // The boot loader still answers the request that restarted it; the mouse leaves after.
+        QObject::connect(update.get(), &UpdateInterface::restarted, update.get(), [this] {
+            m_restart = m_backend.clock()->start(0, [this] {
+                unplug();
+                m_restart = m_backend.clock()->start(RestartMs, [this] {
+                    m_restart.reset();
+                    plugIn(m_link);
+                });
+            });
+        });
+    }
+}
+
 void SimulatedMouse::unplug() {
+    m_restart.reset(); // a person's choice wins over a restart on its way
     if (!m_plugged)
         return;
     m_backend.unplug(m_mouse.get());
@@ -84,9 +106,26 @@ void SimulatedMouse::plugIn(VirtualMouse::Link link) {
         moved->loadState(m_mouse->saveState());
         m_mouse = std::move(moved);
         m_link = link;
+        followRestarts();
     }
     m_backend.plug(m_mouse);
     m_plugged = true;
+}
+
+bool SimulatedMouse::offerFirmware(const QString &folder, const QString &relativePath,
+                                   const QString &version) {
+    const QString path = QDir(folder).filePath(relativePath);
+    if (QFileInfo(path).isFile())
+        return true;
+    QSaveFile file(path);
+    const QByteArray image = UpdateInterface::makeImage(version, FirmwareImageBytes);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(image) != image.size() || !file.commit()) {
+        qCWarning(lcSim).noquote() << "no firmware image for the virtual mouse at" << path << "("
+                                   << file.errorString() + ")";
+        return false;
+    }
+    return true;
 }
 
 bool SimulatedMouse::save() {

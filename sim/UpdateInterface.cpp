@@ -179,6 +179,7 @@ void UpdateInterface::restartWith(qsizetype length) {
             match.captured(1) + match.captured(2) + match.captured(3);
     qCInfo(lcSim).noquote() << "update accepted:" << length << "bytes, now running version"
                             << (m_mouse ? m_mouse->state().firmwareVersion : QString());
+    emit restarted();
 }
 
 } // namespace t3orb::sim

@@ -50,6 +50,11 @@ public:
     // that version once it runs it. The rest is a fixed pseudo-random pattern.
     static QByteArray makeImage(const QString &version, qsizetype size, quint32 seed = 1);
 
+signals:
+    // The boot loader accepted an image and the mouse starts it (a real mouse leaves the bus and
+    // comes back as itself).
+    void restarted();
+
 private:
     QList<Report> receive(quint8 reportId, const QByteArray &data);
     Report reply(quint8 command) const;

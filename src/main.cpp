@@ -16,6 +16,7 @@
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
+#include "firmware/FirmwareRelease.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
 #include "home/ui/DeviceChooserDialog.h"
@@ -57,6 +58,7 @@ QStringList argumentList(int argc, char **argv) {
 // was left, as a real mouse would be.
 const QString VirtualMouseFileName = QStringLiteral("virtual-mouse.json");
 constexpr int VirtualMouseSaveMs = 2000;
+const QString VirtualFirmwareFolder = QStringLiteral("virtual-mouse-firmware");
 
 struct Backend {
     std::unique_ptr<HidBackend> hid;
@@ -186,6 +188,14 @@ int main(int argc, char **argv) {
     Features features = Features::fromBuild();
     features.firmwareBase = options.firmwareBase;
     features.firmwareFile = options.firmwareFile;
+    if (backends.simulated && features.firmwareBase.isEmpty() && features.firmwareFile.isEmpty()) {
+        // The virtual mouse's update comes from an image of the latest release made for it.
+        const QString folder =
+            QDir(QFileInfo(storePath).absolutePath()).filePath(VirtualFirmwareFolder);
+        if (sim::SimulatedMouse::offerFirmware(folder, firmware::ImageLocation,
+                                               firmware::LatestVersion))
+            features.firmwareBase = QUrl::fromLocalFile(folder + u'/');
+    }
     auto *root = new host::RootView(sessions, features);
     window.setCentralWidget(root);
     if (qEnvironmentVariableIsSet("T3ORB_PROBE_DPI_SCREEN"))

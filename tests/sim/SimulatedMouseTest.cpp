@@ -1,7 +1,10 @@
 #include "sim/Simulation.h"
 #include "sim/VirtualMouse.h"
 
+#include "support/EventLoop.h"
+#include "support/SimulatedTime.h"
 #include "support/TestLogging.h"
+#include "sim/UpdateInterface.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +40,9 @@ TEST(SimulatedMouse, KeepsWhatWasChangedBetweenRunsUnlessStartedAfresh) {
         SimBackend backend;
         SimulatedMouse first(backend, folder.file, false);
         EXPECT_EQ(first.mouse().dpiValue(1), VirtualMouse().dpiValue(1));
+        EXPECT_EQ(first.mouse().state().firmwareVersion, SimulatedMouse::FirstFirmwareVersion)
+            << "older than any release, so the update can be tried";
         first.mouse().setDpiValue(1, 1234);
-        first.mouse().state().firmwareVersion = QStringLiteral("099");
         ASSERT_TRUE(first.save());
     }
     {
@@ -46,6 +50,10 @@ TEST(SimulatedMouse, KeepsWhatWasChangedBetweenRunsUnlessStartedAfresh) {
         SimulatedMouse second(backend, folder.file, false);
         EXPECT_EQ(second.mouse().dpiValue(1), 1234);
         EXPECT_EQ(second.mouse().state().firmwareVersion, QStringLiteral("099"));
+        second.mouse().state().firmwareVersion = QStringLiteral("100"); // updated
+        ASSERT_TRUE(second.save());
+        SimulatedMouse updated(backend, folder.file, false);
+        EXPECT_EQ(updated.mouse().state().firmwareVersion, QStringLiteral("100"));
         QFile::remove(folder.file);
         EXPECT_TRUE(second.save());
         EXPECT_FALSE(QFile::exists(folder.file)) << "unchanged: nothing written";
@@ -118,6 +126,57 @@ TEST(SimulatedMouse, UnplugsAndPlugsInByCableOrReceiverKeepingItsState) {
     EXPECT_TRUE(vendors().contains(VirtualMouse::CableVendorId));
     EXPECT_FALSE(vendors().contains(VirtualMouse::ReceiverVendorId));
     EXPECT_EQ(mouse.mouse().dpiValue(2), 2222);
+}
+
+} // namespace
+
+namespace {
+
+// The image offered for the virtual mouse names its version where the boot loader reads it, and
+// one already there is left alone.
+TEST(SimulatedMouse, OffersAFirmwareImageOnceInTheFolderAsked) {
+    QTemporaryDir folder;
+    const QString relative = QStringLiteral("firmware/image (1).bin");
+    ASSERT_TRUE(SimulatedMouse::offerFirmware(folder.path(), relative, QStringLiteral("1.0.0")));
+    QFile image(folder.filePath(relative));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    const QByteArray bytes = image.readAll();
+    EXPECT_EQ(bytes.size(), SimulatedMouse::FirmwareImageBytes);
+    EXPECT_TRUE(bytes.startsWith("T3ORB VERSION=1.0.0\n"));
+    image.close();
+
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    image.write("kept");
+    image.close();
+    ASSERT_TRUE(SimulatedMouse::offerFirmware(folder.path(), relative, QStringLiteral("1.0.0")));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_EQ(image.readAll(), QByteArray("kept"));
+}
+
+} // namespace
+
+namespace {
+
+// After an update the mouse restarts: it leaves the bus and comes back on the same link a moment
+// later, unless the person unplugged it meanwhile.
+TEST(SimulatedMouse, LeavesTheBusAndComesBackWhenItRestartsAfterAnUpdate) {
+    test::SimulatedTime time;
+    SimBackend backend(time.clock);
+    SimulatedMouse mouse(backend, QString(), false);
+    ASSERT_TRUE(mouse.mouse().updateInterface());
+    const qint64 start = time.now();
+    emit mouse.mouse().updateInterface()->restarted();
+    EXPECT_TRUE(mouse.plugged()) << "not while the request that restarted it is answered";
+    ASSERT_TRUE(test::spinUntil([&] { return !mouse.plugged(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return mouse.plugged(); }));
+    EXPECT_EQ(time.now() - start, SimulatedMouse::RestartMs);
+    EXPECT_EQ(mouse.link(), VirtualMouse::Link::Cable);
+
+    emit mouse.mouse().updateInterface()->restarted();
+    ASSERT_TRUE(test::spinUntil([&] { return !mouse.plugged(); }));
+    mouse.unplug(); // the person's choice
+    test::spin(2 * SimulatedMouse::RestartMs);
+    EXPECT_FALSE(mouse.plugged());
 }
 
 } // namespace
