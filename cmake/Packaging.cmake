@@ -40,7 +40,7 @@ else()
     # program links; the SVG image and icon plugins come with libqt6svg6, named here so they stay
     # even if the program stops linking Qt SVG itself. The rule needs udev to apply.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4)")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-noto-cjk")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-noto-cjk, qt6-translations-l10n")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
         "${PROJECT_SOURCE_DIR}/packaging/debian/postinst"
         "${PROJECT_SOURCE_DIR}/packaging/debian/postrm")

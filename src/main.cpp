@@ -20,6 +20,7 @@
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
 #include "home/ui/DeviceChooserDialog.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/StartupLanguage.h"
 #include "i18n/Translator.h"
 #include "sim/SimBackend.h"
@@ -168,6 +169,9 @@ int main(int argc, char **argv) {
     tray.show();
 
     Translator translator(store);
+    QtTranslations qtTexts;
+    QObject::connect(&translator, &Translator::languageChanged, &app,
+                     [&qtTexts](const QString &code) { qtTexts.use(code); });
     QObject::connect(&translator, &Translator::languageChanged, &tray,
                      &host::TrayIcon::updateTrayLanguage);
     translator.applyInitialLanguage();
