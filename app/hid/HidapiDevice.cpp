@@ -1,6 +1,7 @@
 #include "HidapiDevice.h"
 
 #include "HidLogging.h"
+#include "ReportDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,30 @@ namespace {
 
 constexpr int MaxReportSize = 64 + 1;
 constexpr int ReaderPollMs = 100; // how soon the reader thread notices close()
+constexpr qint64 MaxDescriptorSize = 4096; // the HID specification's limit
+
+// The interface's report descriptor, where the platform lets us read it; empty otherwise.
+QByteArray reportDescriptor(hid_device *handle, const QByteArray &path) {
+#if defined(HID_API_VERSION) && HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+    Q_UNUSED(path);
+    unsigned char buffer[MaxDescriptorSize];
+    const int n = hid_get_report_descriptor(handle, buffer, sizeof buffer);
+    return n > 0 ? QByteArray(reinterpret_cast<const char *>(buffer), n) : QByteArray();
+#elif defined(Q_OS_LINUX)
+    // hidapi before 0.14 offers no descriptor; the hidraw node's sysfs folder holds it.
+    Q_UNUSED(handle);
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor")
+                   .arg(QFileInfo(QString::fromLocal8Bit(path)).fileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(MaxDescriptorSize + 1);
+    return bytes.size() > MaxDescriptorSize ? QByteArray() : bytes; // not a descriptor
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(path);
+    return {};
+#endif
+}
 
 QString lastError(hid_device *handle) {
     const wchar_t *text = hid_error(handle);
@@ -102,6 +127,7 @@ void HidapiDevice::open() {
         throw HidError(
             QStringLiteral("cannot open %1: %2").arg(node, openFailure(lastError(nullptr))));
     }
+    m_numberedReports = declaresReportIds(reportDescriptor(m_handle, m_path));
     m_stopReading = false;
     m_reader = std::thread([this] { readLoop(); });
 }
@@ -127,9 +153,10 @@ void HidapiDevice::readLoop() {
                 << "reading" << QString::fromLocal8Bit(m_path) << "failed:" << lastError(m_handle);
             return;
         }
-        if (n == 0)
+        const int skip = m_numberedReports ? 1 : 0; // the report id
+        if (n <= skip)
             continue;
-        QByteArray report(reinterpret_cast<const char *>(buffer), n);
+        QByteArray report(reinterpret_cast<const char *>(buffer) + skip, n - skip);
         QMetaObject::invokeMethod(
             this, [this, report] { deliverInputReport(report); }, Qt::QueuedConnection);
     }

@@ -38,6 +38,9 @@ private:
 
     QByteArray m_path;
     hid_device_ *m_handle = nullptr;
+    // Its input reports begin with their report id, which the reader takes off: a report's
+    // data never includes its id, whichever backend delivers it.
+    bool m_numberedReports = false;
     std::thread m_reader;
     std::atomic<bool> m_stopReading{false};
 };
