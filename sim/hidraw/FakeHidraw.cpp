@@ -82,11 +82,13 @@ void FakeHidraw::plug(const std::shared_ptr<VirtualMouse> &mouse, int mode) {
         device->setInputReportHandler(
             [fuse, minor](const Report &report) { fuse->deliverInput(minor, report); });
         m_fuse->addNode(identity);
-        plugged.interfaces.append({device, minor});
-        addSysfsNode(plugged.usb, number, m_nextHidSequence++, identity,
-                     m_fuse->filePath(minor));
+        const QByteArray devpath = addSysfsNode(plugged.usb, number, m_nextHidSequence++,
+                                                identity, m_fuse->filePath(minor));
+        plugged.interfaces.append({device, minor, devpath});
     }
     m_plugged.append(plugged);
+    for (const Interface &interface : std::as_const(m_plugged.last().interfaces))
+        m_announcer.announce("add", interface.devpath, HidrawMajor, interface.minor);
 }
 
 void FakeHidraw::unplug(const VirtualMouse &mouse) {
@@ -105,6 +107,8 @@ void FakeHidraw::removeNodes(const HidDevicePtr &device) {
             minors.append(interface.minor);
         }
         removeSysfsDevice(plugged.usb, minors);
+        for (const Interface &interface : plugged.interfaces)
+            m_announcer.announce("remove", interface.devpath, HidrawMajor, interface.minor);
         const VirtualMouse *mouse = plugged.mouse.get();
         m_plugged.removeAt(i);
         emit mouseUnplugged(mouse);

@@ -2,6 +2,7 @@
 
 #include "FakeSystem.h"
 #include "HidrawFuse.h"
+#include "UdevAnnouncer.h"
 
 #include "sim/SimBackend.h"
 #include "sim/VirtualMouse.h"
@@ -46,6 +47,7 @@ private:
     struct Interface {
         std::shared_ptr<SimDevice> device;
         int minor = 0;
+        QByteArray devpath; // its folder below /sys
     };
     struct Plugged {
         std::shared_ptr<VirtualMouse> mouse;
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<HidrawFuse> m_fuse;
     QString m_mountPoint;
     QList<Plugged> m_plugged;
+    UdevAnnouncer m_announcer;
     int m_nextPort = 1;
     int m_nextHidSequence = 1;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -19,17 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<QString> s_unavailable = QStringLiteral("the private device namespace was not made");
+bool s_udevMessages = false;
 
 QString failure(const char *what) {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
                                         QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-bool isMountPoint(const char *path) {
-    struct stat inside {}, parent {};
-    const std::string up = fs::path(path).parent_path().string();
-    return ::stat(path, &inside) == 0 && ::stat(up.c_str(), &parent) == 0 &&
-           inside.st_dev != parent.st_dev;
 }
 
 void writeFile(const fs::path &path, const QByteArray &content) {
@@ -45,7 +40,53 @@ fs::path usbFolder(const UsbDevice &usb) {
     return fs::path("/sys/devices/t3orb/usb1") / ("1-" + std::to_string(usb.port));
 }
 
-std::optional<QString> enter() {
+// The mounts below `target` (not `target` itself), outermost first.
+QList<std::string> mountsBelow(const std::string &target) {
+    QList<std::string> found;
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        // id parent major:minor root mount-point ...
+        std::istringstream fields(line);
+        std::string id, parent, number, root, point;
+        fields >> id >> parent >> number >> root >> point;
+        if (point.size() <= target.size() + 1 || point.compare(0, target.size() + 1, target + "/"))
+            continue;
+        const bool inner = std::any_of(found.begin(), found.end(), [&](const std::string &outer) {
+            return point.compare(0, outer.size() + 1, outer + "/") == 0;
+        });
+        if (!inner && !found.contains(point))
+            found.append(point);
+    }
+    return found;
+}
+
+// Puts a private overlay on `target`: changes land in a layer of our own, what is there stays
+// visible below, and the file systems mounted inside it are carried over.
+std::optional<QString> overlay(const std::string &target) {
+    const fs::path scratch(ScratchFolder);
+    const std::string name = fs::path(target).filename().string();
+    std::error_code error;
+    const fs::path upper = scratch / (name + "-upper"), work = scratch / (name + "-work");
+    fs::create_directories(upper, error);
+    fs::create_directories(work, error);
+    QList<std::pair<std::string, fs::path>> carried;
+    for (const std::string &inner : mountsBelow(target)) {
+        const fs::path kept = scratch / "keep" / (name + std::to_string(carried.size()));
+        fs::create_directories(kept, error);
+        if (::mount(inner.c_str(), kept.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0)
+            carried.append({inner, kept});
+    }
+    const std::string options =
+        "lowerdir=" + target + ",upperdir=" + upper.string() + ",workdir=" + work.string();
+    if (::mount(("t3orb-" + name).c_str(), target.c_str(), "overlay", 0, options.c_str()) != 0)
+        return failure(("mounting an overlay at " + target + " failed").c_str());
+    for (const auto &[inner, kept] : carried)
+        ::mount(kept.c_str(), inner.c_str(), nullptr, MS_MOVE, nullptr);
+    return std::nullopt;
+}
+
+std::optional<QString> enter(const NamespaceOptions &options) {
     if (::geteuid() != 0)
         return QStringLiteral("fake hidraw devices need root (mounts in a private namespace)");
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
@@ -60,31 +101,25 @@ std::optional<QString> enter() {
         return failure("mounting a tmpfs at /sys failed");
     const fs::path scratch(ScratchFolder);
     std::error_code error;
-    for (const char *folder : {"dev-upper", "dev-work", "keep", "nodes"})
+    for (const char *folder : {"keep", "nodes"})
         fs::create_directories(scratch / folder, error);
     for (const char *folder : {"class/hidraw", "dev/char", "bus/usb/devices", "bus/hid/devices",
                                "devices/t3orb/usb1"})
         fs::create_directories(fs::path("/sys") / folder, error);
     // /dev as an overlay: new entries land in the private upper layer, the machine's nodes
-    // stay reachable below. The file systems mounted inside /dev are carried over.
-    QList<QByteArray> carried;
-    for (const char *inner : {"pts", "shm", "mqueue", "hugepages"}) {
-        const std::string path = std::string("/dev/") + inner;
-        if (!isMountPoint(path.c_str()))
-            continue;
-        const fs::path kept = scratch / "keep" / inner;
-        fs::create_directories(kept, error);
-        if (::mount(path.c_str(), kept.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0)
-            carried.append(inner);
-    }
-    const std::string options = "lowerdir=/dev,upperdir=" + (scratch / "dev-upper").string() +
-                                ",workdir=" + (scratch / "dev-work").string();
-    if (::mount("t3orb-dev", "/dev", "overlay", 0, options.c_str()) != 0)
-        return failure("mounting an overlay at /dev failed");
-    for (const QByteArray &inner : carried) {
-        const fs::path kept = scratch / "keep" / inner.toStdString();
-        const std::string target = "/dev/" + inner.toStdString();
-        ::mount(kept.c_str(), target.c_str(), nullptr, MS_MOVE, nullptr);
+    // stay reachable below.
+    if (const std::optional<QString> refused = overlay("/dev"))
+        return refused;
+    if (options.udevMessages) {
+        // Device events of our own, heard by no one outside: a network namespace of this
+        // process's own, and the udev daemon's mark in a private /run (libudev's monitor hears
+        // nothing while the daemon seems not to run).
+        if (::unshare(CLONE_NEWNET) != 0)
+            return failure("a private network namespace was refused");
+        if (const std::optional<QString> refused = overlay("/run"))
+            return refused;
+        s_udevMessages = true;
+        setUdevDaemonRunning(true);
     }
     ::setenv("SYSTEMD_DEVICE_VERIFY_SYSFS", "0", 1);
     return std::nullopt;
@@ -92,16 +127,33 @@ std::optional<QString> enter() {
 
 } // namespace
 
-std::optional<QString> enterPrivateDeviceNamespace() {
-    s_unavailable = enter();
+std::optional<QString> enterPrivateDeviceNamespace(NamespaceOptions options) {
+    s_unavailable = enter(options);
     return s_unavailable;
+}
+
+bool udevMessagesAvailable() {
+    return s_udevMessages;
+}
+
+void setUdevDaemonRunning(bool running) {
+    if (!s_udevMessages)
+        return;
+    std::error_code error;
+    const fs::path control("/run/udev/control");
+    if (running) {
+        fs::create_directories(control.parent_path(), error);
+        writeFile(control, {});
+    } else {
+        fs::remove(control, error);
+    }
 }
 
 std::optional<QString> privateNamespaceUnavailable() {
     return s_unavailable;
 }
 
-void addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
+QByteArray addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
                   const NodeIdentity &node, const QString &nodeFile) {
     const fs::path device = usbFolder(usb);
     fs::create_directories(device);
@@ -155,6 +207,7 @@ void addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
     const fs::path entry = fs::path("/dev") / name;
     fs::remove(entry, error);
     fs::create_symlink(nodeFile.toStdString(), entry, error);
+    return QByteArray::fromStdString(raw.string()).mid(int(std::strlen("/sys")));
 }
 
 void removeSysfsDevice(const UsbDevice &usb, const QList<int> &minors) {

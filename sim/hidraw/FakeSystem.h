@@ -20,7 +20,18 @@ inline constexpr const char *ScratchFolder = "/sys/.t3orb";
 // any thread starts (the kernel refuses a new mount namespace to a process with threads). Sets
 // SYSTEMD_DEVICE_VERIFY_SYSFS=0, without which libudev refuses a device tree that is not sysfs.
 // Returns why it cannot be done (not root, no /dev/fuse, the kernel refuses), or nothing.
-std::optional<QString> enterPrivateDeviceNamespace();
+struct NamespaceOptions {
+    // Also a private network namespace and /run, in which the fake devices' arrival and
+    // removal are announced as udev announces them, and the udev daemon seems to run.
+    bool udevMessages = false;
+};
+std::optional<QString> enterPrivateDeviceNamespace(NamespaceOptions options = {});
+
+// Whether device events can be sent here (see NamespaceOptions::udevMessages).
+bool udevMessagesAvailable();
+// Makes the udev daemon seem to run or not, which decides whether libudev's monitor listens.
+// Only where udevMessagesAvailable().
+void setUdevDaemonRunning(bool running);
 
 // Whether enterPrivateDeviceNamespace() succeeded in this process, and why not.
 std::optional<QString> privateNamespaceUnavailable();
@@ -37,7 +48,8 @@ struct UsbDevice {
 
 // Writes the sysfs folders of one hidraw node below its USB device and interface, with the
 // class and dev links that libudev follows, and the /dev entry that points at the node's file.
-void addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
+// Returns the node's folder below /sys (its DEVPATH).
+QByteArray addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
                   const NodeIdentity &node, const QString &nodeFile);
 // Removes the USB device's folders and every link to its nodes.
 void removeSysfsDevice(const UsbDevice &usb, const QList<int> &minors);

@@ -54,10 +54,7 @@ QCoro::Task<void> writeMacro(std::shared_ptr<MouseProtocol> protocol, bool &ende
     ended = true;
 }
 
-} // namespace
-
-TEST(RealHidUnplug, InTheMiddleOfAMacroWriteThenPluggedInAgain) {
-    SKIP_WITHOUT_FAKE_HIDRAW();
+void unplugMidWriteAndReplug() {
     Running r;
     ASSERT_TRUE(r.open());
     const QString profilesKey = ProfileStore::storageKey(r.context().deviceId());
@@ -87,6 +84,22 @@ TEST(RealHidUnplug, InTheMiddleOfAMacroWriteThenPluggedInAgain) {
     ASSERT_TRUE(r.open()) << "the mouse was not found again";
     EXPECT_EQ(r.mouse->receivedReports().size(), 5);
     EXPECT_EQ(r.context().deviceVersion(), QStringLiteral("1.0.5"));
+}
+
+} // namespace
+
+// Arrival and removal reach the program from libudev's monitor where the udev daemon runs, and
+// from an enumeration once a second where it does not: both ways, in turn.
+TEST(RealHidUnplug, InTheMiddleOfAMacroWriteThenPluggedInAgain) {
+    SKIP_WITHOUT_FAKE_HIDRAW();
+    for (const bool udevRuns : {true, false}) {
+        SCOPED_TRACE(udevRuns ? "told by the udev monitor" : "found by enumerating");
+        if (udevRuns && !sim::hidraw::udevMessagesAvailable())
+            continue;
+        sim::hidraw::setUdevDaemonRunning(udevRuns);
+        unplugMidWriteAndReplug();
+    }
+    sim::hidraw::setUdevDaemonRunning(true);
 }
 
 TEST(RealHidUnplug, ASilentMouseTimesOutAsTheVirtualOneDoes) {

@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     if (!listing)
-        t3orb::sim::hidraw::enterPrivateDeviceNamespace();
+        t3orb::sim::hidraw::enterPrivateDeviceNamespace({.udevMessages = true});
     t3orb::test::quietProgramLogs();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
