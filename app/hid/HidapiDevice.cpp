@@ -16,6 +16,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <poll.h>
+#endif
 
 namespace t3orb {
 
@@ -128,6 +132,18 @@ void HidapiDevice::open() {
             QStringLiteral("cannot open %1: %2").arg(node, openFailure(lastError(nullptr))));
     }
     m_numberedReports = declaresReportIds(reportDescriptor(m_handle, m_path));
+#ifdef Q_OS_LINUX
+    // hidapi keeps one error text per handle and replaces it in every hid_write() and every
+    // hid_read_timeout(), so a reader thread and the writes on the main thread would free it
+    // under each other. The reader reads a file of its own instead (hidraw gives every open
+    // file each input report); the handle stays the main thread's alone.
+    m_readFd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_readFd < 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        hid_close(std::exchange(m_handle, nullptr));
+        throw HidError(QStringLiteral("cannot open %1 for reading: %2").arg(node, reason));
+    }
+#endif
     m_stopReading = false;
     m_reader = std::thread([this] { readLoop(); });
 }
@@ -138,6 +154,9 @@ void HidapiDevice::close() {
     m_stopReading = true;
     if (m_reader.joinable())
         m_reader.join();
+#ifdef Q_OS_LINUX
+    ::close(std::exchange(m_readFd, -1));
+#endif
     hid_close(m_handle);
     m_handle = nullptr;
     clearInputReportHandler();
@@ -145,18 +164,40 @@ void HidapiDevice::close() {
 
 void HidapiDevice::readLoop() {
     unsigned char buffer[MaxReportSize];
+    const QString node = QString::fromLocal8Bit(m_path);
     while (!m_stopReading) {
-        const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
-        if (n < 0) {
-            // The device went away or the platform failed; removal is announced by the backend.
-            qCWarning(lcHid).noquote()
-                << "reading" << QString::fromLocal8Bit(m_path) << "failed:" << lastError(m_handle);
+#ifdef Q_OS_LINUX
+        pollfd wait{m_readFd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, ReaderPollMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        // The removal itself is announced by the backend.
+        if (ready < 0 || (wait.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            qCWarning(lcHid).noquote() << "reading" << node << "ended: the device went away";
             return;
         }
+        const ssize_t n = ::read(m_readFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n < 0) {
+            qCWarning(lcHid).noquote()
+                << "reading" << node << "failed:" << QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+#else
+        const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
+        if (n < 0) {
+            // hid_error() would read the text the main thread's calls replace.
+            qCWarning(lcHid).noquote() << "reading" << node << "failed";
+            return;
+        }
+#endif
         const int skip = m_numberedReports ? 1 : 0; // the report id
         if (n <= skip)
             continue;
-        QByteArray report(reinterpret_cast<const char *>(buffer) + skip, n - skip);
+        QByteArray report(reinterpret_cast<const char *>(buffer) + skip, int(n) - skip);
         QMetaObject::invokeMethod(
             this, [this, report] { deliverInputReport(report); }, Qt::QueuedConnection);
     }

@@ -66,7 +66,7 @@ TEST(RealHidEnumeration, OpensTheNodeAndReadsTheMousesAnswer) {
         find(backend.getDevices(), CABLE_VENDOR_ID, {VENDOR_USAGE_PAGE, VENDOR_USAGE});
     ASSERT_TRUE(device);
     device->open();
-    EXPECT_EQ(path.nodes.openCount(*mouse), 1);
+    EXPECT_GT(path.nodes.openCount(*mouse), 0);
     QList<Report> replies;
     QObject::connect(device.get(), &HidDevice::inputReport,
                      [&](const Report &report) { replies.append(report); });
