@@ -50,13 +50,14 @@ void asCharacterDevice(struct stat *info, dev_t number) {
     info->st_rdev = number;
 }
 
+using Fstat = int (*)(int, struct stat *);
+using Stat = int (*)(const char *, struct stat *);
+
 template <typename F> F next(const char *name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-int fstatThrough(const char *name, int fd, struct stat *info) {
-    using Fstat = int (*)(int, struct stat *);
-    static const Fstat real = next<Fstat>(name);
+int fstatThrough(Fstat real, int fd, struct stat *info) {
     const int result = real(fd, info);
     if (result != 0 || !S_ISREG(info->st_mode))
         return result;
@@ -73,9 +74,7 @@ int fstatThrough(const char *name, int fd, struct stat *info) {
     return result;
 }
 
-int statThrough(const char *name, const char *path, struct stat *info) {
-    using Stat = int (*)(const char *, struct stat *);
-    static const Stat real = next<Stat>(name);
+int statThrough(Stat real, const char *path, struct stat *info) {
     const int result = real(path, info);
     dev_t number = 0;
     if (result == 0 && fakeNodeNumber(path, *info, number))
@@ -88,12 +87,20 @@ int statThrough(const char *name, const char *path, struct stat *info) {
 extern "C" {
 
 // On 64-bit Linux the ...64 variants share the layout of struct stat.
-int fstat(int fd, struct stat *info) { return fstatThrough("fstat", fd, info); }
-int fstat64(int fd, struct stat64 *info) {
-    return fstatThrough("fstat64", fd, reinterpret_cast<struct stat *>(info));
+int fstat(int fd, struct stat *info) {
+    static const Fstat real = next<Fstat>("fstat");
+    return fstatThrough(real, fd, info);
 }
-int stat(const char *path, struct stat *info) { return statThrough("stat", path, info); }
+int fstat64(int fd, struct stat64 *info) {
+    static const Fstat real = next<Fstat>("fstat64");
+    return fstatThrough(real, fd, reinterpret_cast<struct stat *>(info));
+}
+int stat(const char *path, struct stat *info) {
+    static const Stat real = next<Stat>("stat");
+    return statThrough(real, path, info);
+}
 int stat64(const char *path, struct stat64 *info) {
-    return statThrough("stat64", path, reinterpret_cast<struct stat *>(info));
+    static const Stat real = next<Stat>("stat64");
+    return statThrough(real, path, reinterpret_cast<struct stat *>(info));
 }
 }
