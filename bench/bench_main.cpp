@@ -5,6 +5,10 @@
 #endif
 #include <QLoggingCategory>
 
+#ifdef T3ORB_BENCH_FAKE_HIDRAW
+#include "sim/hidraw/FakeSystem.h"
+#endif
+
 #include <benchmark/benchmark.h>
 
 #ifdef Q_OS_LINUX
@@ -12,6 +16,11 @@
 #endif
 
 int main(int argc, char **argv) {
+#ifdef T3ORB_BENCH_FAKE_HIDRAW
+    // The fake hidraw nodes need a private mount namespace, which only a process without
+    // threads may make. Without one, the real path's benchmarks are skipped with the reason.
+    t3orb::sim::hidraw::enterPrivateDeviceNamespace();
+#endif
     // The virtual mouse answers through event-loop timers. Its reply latency should be what it
     // is told, not stretched by timer slack or the glib loop rounding waits up to whole
     // milliseconds; a real mouse's latency does not depend on this process's timers.

@@ -1,6 +1,7 @@
 #include "HidapiDevice.h"
 
 #include "HidLogging.h"
+#include "ReportDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <poll.h>
+#endif
 
 namespace t3orb {
 
@@ -22,6 +27,30 @@ namespace {
 
 constexpr int MaxReportSize = 64 + 1;
 constexpr int ReaderPollMs = 100; // how soon the reader thread notices close()
+constexpr qint64 MaxDescriptorSize = 4096; // the HID specification's limit
+
+// The interface's report descriptor, where the platform lets us read it; empty otherwise.
+QByteArray reportDescriptor(hid_device *handle, const QByteArray &path) {
+#if defined(HID_API_VERSION) && HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+    Q_UNUSED(path);
+    unsigned char buffer[MaxDescriptorSize];
+    const int n = hid_get_report_descriptor(handle, buffer, sizeof buffer);
+    return n > 0 ? QByteArray(reinterpret_cast<const char *>(buffer), n) : QByteArray();
+#elif defined(Q_OS_LINUX)
+    // hidapi before 0.14 offers no descriptor; the hidraw node's sysfs folder holds it.
+    Q_UNUSED(handle);
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor")
+                   .arg(QFileInfo(QString::fromLocal8Bit(path)).fileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(MaxDescriptorSize + 1);
+    return bytes.size() > MaxDescriptorSize ? QByteArray() : bytes; // not a descriptor
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(path);
+    return {};
+#endif
+}
 
 QString lastError(hid_device *handle) {
     const wchar_t *text = hid_error(handle);
@@ -102,6 +131,19 @@ void HidapiDevice::open() {
         throw HidError(
             QStringLiteral("cannot open %1: %2").arg(node, openFailure(lastError(nullptr))));
     }
+    m_numberedReports = declaresReportIds(reportDescriptor(m_handle, m_path));
+#ifdef Q_OS_LINUX
+    // hidapi keeps one error text per handle and replaces it in every hid_write() and every
+    // hid_read_timeout(), so a reader thread and the writes on the main thread would free it
+    // under each other. The reader reads a file of its own instead (hidraw gives every open
+    // file each input report); the handle stays the main thread's alone.
+    m_readFd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_readFd < 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        hid_close(std::exchange(m_handle, nullptr));
+        throw HidError(QStringLiteral("cannot open %1 for reading: %2").arg(node, reason));
+    }
+#endif
     m_stopReading = false;
     m_reader = std::thread([this] { readLoop(); });
 }
@@ -112,6 +154,9 @@ void HidapiDevice::close() {
     m_stopReading = true;
     if (m_reader.joinable())
         m_reader.join();
+#ifdef Q_OS_LINUX
+    ::close(std::exchange(m_readFd, -1));
+#endif
     hid_close(m_handle);
     m_handle = nullptr;
     clearInputReportHandler();
@@ -119,17 +164,40 @@ void HidapiDevice::close() {
 
 void HidapiDevice::readLoop() {
     unsigned char buffer[MaxReportSize];
+    const QString node = QString::fromLocal8Bit(m_path);
     while (!m_stopReading) {
-        const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
-        if (n < 0) {
-            // The device went away or the platform failed; removal is announced by the backend.
-            qCWarning(lcHid).noquote()
-                << "reading" << QString::fromLocal8Bit(m_path) << "failed:" << lastError(m_handle);
+#ifdef Q_OS_LINUX
+        pollfd wait{m_readFd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, ReaderPollMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        // The removal itself is announced by the backend.
+        if (ready < 0 || (wait.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            qCWarning(lcHid).noquote() << "reading" << node << "ended: the device went away";
             return;
         }
-        if (n == 0)
+        const ssize_t n = ::read(m_readFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
-        QByteArray report(reinterpret_cast<const char *>(buffer), n);
+        if (n < 0) {
+            qCWarning(lcHid).noquote()
+                << "reading" << node << "failed:" << QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+#else
+        const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
+        if (n < 0) {
+            // hid_error() would read the text the main thread's calls replace.
+            qCWarning(lcHid).noquote() << "reading" << node << "failed";
+            return;
+        }
+#endif
+        const int skip = m_numberedReports ? 1 : 0; // the report id
+        if (n <= skip)
+            continue;
+        QByteArray report(reinterpret_cast<const char *>(buffer) + skip, int(n) - skip);
         QMetaObject::invokeMethod(
             this, [this, report] { deliverInputReport(report); }, Qt::QueuedConnection);
     }

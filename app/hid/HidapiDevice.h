@@ -38,6 +38,10 @@ private:
 
     QByteArray m_path;
     hid_device_ *m_handle = nullptr;
+    // Its input reports begin with their report id, which the reader takes off: a report's
+    // data never includes its id, whichever backend delivers it.
+    bool m_numberedReports = false;
+    int m_readFd = -1; // Linux: the reader thread's own file of the node
     std::thread m_reader;
     std::atomic<bool> m_stopReading{false};
 };

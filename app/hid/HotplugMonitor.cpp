@@ -5,6 +5,7 @@
 #ifdef T3ORB_HAVE_UDEV
 #include <QSocketNotifier>
 #include <libudev.h>
+#include <unistd.h>
 #endif
 
 namespace t3orb {
@@ -26,6 +27,12 @@ struct HotplugMonitor::Private {
 };
 
 HotplugMonitor::HotplugMonitor() : d(std::make_unique<Private>()) {
+    // Without the udev daemon (containers, minimal systems) libudev hands out a monitor that
+    // never hears anything, and arrivals and removals would go unnoticed.
+    if (::access("/run/udev/control", F_OK) != 0) {
+        qCInfo(lcHid) << "the udev daemon is not running; checking for HID devices once a second";
+        return;
+    }
     d->context = udev_new();
     if (d->context)
         d->monitor = udev_monitor_new_from_netlink(d->context, "udev");
