@@ -10,9 +10,9 @@ namespace t3orb {
 
 namespace {
 
-bool isKind(const HidDevice &device, const QString &kind) {
+bool isKind(const HidDevice &device, const QList<HidCollection> &collections,
+            const QString &kind) {
     using namespace hidusage;
-    const auto &collections = *device.collections();
     const quint16 desktopUsage = kind == u"mouse"      ? MOUSE
                                  : kind == u"keyboard" ? KEYBOARD
                                  : kind == u"gamepad"  ? GAMEPAD
@@ -43,23 +43,24 @@ QString deviceDisplayName(const QString &, const QString &) {
 }
 
 QString DeviceDiscovery::getDeviceType(const HidDevice &device) {
-    if (!device.collections()) {
+    const auto &collections = device.collections();
+    if (!collections) {
         qCWarning(lcHid).noquote() << QStringLiteral("设备 ") + device.productName() +
                                           QStringLiteral(" 没有 collections 属性");
         return QStringLiteral("unknown");
     }
     for (const char *kind : {"mouse", "keyboard", "gamepad", "joystick"}) {
-        if (isKind(device, QLatin1String(kind)))
+        if (isKind(device, *collections, QLatin1String(kind)))
             return QLatin1String(kind);
     }
     return QStringLiteral("unknown");
 }
 
 bool DeviceDiscovery::passesDeviceFilter(const HidDevice &device) {
-    if (getDeviceType(device) != u"mouse")
+    const auto &collections = device.collections();
+    if (getDeviceType(device) != u"mouse" || !collections)
         return false;
-    const auto &collections = *device.collections();
-    return std::any_of(collections.begin(), collections.end(), [](const HidCollection &c) {
+    return std::any_of(collections->begin(), collections->end(), [](const HidCollection &c) {
         return c.usagePage == VENDOR_USAGE_PAGE && c.usage == VENDOR_USAGE;
     });
 }
