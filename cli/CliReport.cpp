@@ -26,12 +26,10 @@ json interfacesPart(CliCommandContext &c, const QList<HidCacheEntry> &mice) {
     json interfaces = json::array();
     for (const HidCacheEntry &mouse : mice) {
         json collections = json::array();
-        if (mouse._device) {
-            if (const auto &known = mouse._device->collections()) {
-                for (const HidCollection &collection : *known)
-                    collections.push_back(
-                        {{"usagePage", collection.usagePage}, {"usage", collection.usage}});
-            }
+        if (mouse._device && mouse._device->collections()) {
+            for (const HidCollection &collection : *mouse._device->collections())
+                collections.push_back(
+                    {{"usagePage", collection.usagePage}, {"usage", collection.usage}});
         }
         const bool denied = mouse._device && lacksPermission(*mouse._device);
         interfaces.push_back({{"vendorId", mouse.vendorId},

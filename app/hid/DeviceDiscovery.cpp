@@ -10,9 +10,9 @@ namespace t3orb {
 
 namespace {
 
-bool isKind(const HidDevice &device, const QList<HidCollection> &collections,
-            const QString &kind) {
+bool isKind(const HidDevice &device, const QString &kind) {
     using namespace hidusage;
+    const auto &collections = *device.collections();
     const quint16 desktopUsage = kind == u"mouse"      ? MOUSE
                                  : kind == u"keyboard" ? KEYBOARD
                                  : kind == u"gamepad"  ? GAMEPAD
@@ -43,24 +43,23 @@ QString deviceDisplayName(const QString &, const QString &) {
 }
 
 QString DeviceDiscovery::getDeviceType(const HidDevice &device) {
-    const auto &collections = device.collections();
-    if (!collections) {
+    if (!device.collections()) {
         qCWarning(lcHid).noquote() << QStringLiteral("设备 ") + device.productName() +
                                           QStringLiteral(" 没有 collections 属性");
         return QStringLiteral("unknown");
     }
     for (const char *kind : {"mouse", "keyboard", "gamepad", "joystick"}) {
-        if (isKind(device, *collections, QLatin1String(kind)))
+        if (isKind(device, QLatin1String(kind)))
             return QLatin1String(kind);
     }
     return QStringLiteral("unknown");
 }
 
 bool DeviceDiscovery::passesDeviceFilter(const HidDevice &device) {
-    const auto &collections = device.collections();
-    if (getDeviceType(device) != u"mouse" || !collections)
+    if (getDeviceType(device) != u"mouse")
         return false;
-    return std::any_of(collections->begin(), collections->end(), [](const HidCollection &c) {
+    const auto &collections = *device.collections();
+    return std::any_of(collections.begin(), collections.end(), [](const HidCollection &c) {
         return c.usagePage == VENDOR_USAGE_PAGE && c.usage == VENDOR_USAGE;
     });
 }

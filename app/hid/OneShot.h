@@ -34,7 +34,6 @@ public:
 
     bool await_ready() const noexcept { return m_state->value.has_value(); }
     void await_suspend(std::coroutine_handle<> waiter) const noexcept { m_state->waiter = waiter; }
-    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): resumed only once the value is there
     T await_resume() const { return *m_state->value; }
 
 private:
