@@ -31,6 +31,8 @@ namespace t3orb::cli {
 // Commands on the open mouse: its settings and buttons.
 
 // --- list ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> listMice(CliCommandContext &c) {
     const QList<HidCacheEntry> mice =
         co_await c.session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters());
@@ -55,6 +57,8 @@ QCoro::Task<int> listMice(CliCommandContext &c) {
 }
 
 // --- show ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> showMouse(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ProfilePanelModel panel(context);
@@ -111,6 +115,8 @@ QCoro::Task<int> showMouse(CliCommandContext &c) {
 }
 
 // --- dpi ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> setDpi(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     DpiScreenModel dpi(context);
@@ -148,6 +154,8 @@ std::optional<bool> parseSwitch(const QString &text) {
     return std::nullopt;
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> setPerformance(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     PerformanceScreenModel performance(context, Features::fromBuild());
@@ -207,6 +215,8 @@ QString keyEventCode(const QString &token) {
     return token.left(1).toUpper() + token.mid(1);
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> buttonCommand(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ButtonScreenModel buttons(context);
@@ -296,6 +306,8 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
 }
 
 // --- reset-buttons ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> resetButtons(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     co_await context.resetAllMouseKeys(context.connectedMouse());
@@ -304,6 +316,8 @@ QCoro::Task<int> resetButtons(CliCommandContext &c) {
 }
 
 // --- factory-reset ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> factoryReset(CliCommandContext &c) {
     if (c.words.size() != 2 || c.words[1] != QLatin1String("--yes"))
         co_return c.out.fail(BadUsage,
