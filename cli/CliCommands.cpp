@@ -143,6 +143,8 @@ QString commandHelp(const QString &name) {
         .arg(QLatin1String(command->usage), QLatin1String(command->summary));
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> runCommand(CliCommandContext &c) {
     const Command *command = find(c.words.value(0));
     if (!command)

@@ -54,6 +54,8 @@ QString imageFileProblem(const QFileInfo &image) {
 
 } // namespace
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> firmwareCommand(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     SystemScreenModel system(context, Features::fromBuild());

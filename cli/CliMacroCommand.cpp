@@ -82,6 +82,8 @@ void listMacros(CliCommandContext &c) {
 
 } // namespace
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> macroCommand(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     MacroTabModel tab(context);
@@ -138,6 +140,8 @@ QCoro::Task<int> macroCommand(CliCommandContext &c) {
     co_return usageError(c);
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> bindMacro(CliCommandContext &c, int button, QString name, QStringList options) {
     DeviceContext &context = c.session.context();
     MacroList macros = context.macro().macroList();
@@ -190,6 +194,8 @@ QCoro::Task<int> bindMacro(CliCommandContext &c, int button, QString name, QStri
     co_return Success;
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> bindRapidFire(CliCommandContext &c, int button, QString interval, QString count) {
     DeviceContext &context = c.session.context();
     RapidFireModel rapidFire(context);

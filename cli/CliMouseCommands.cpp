@@ -33,6 +33,8 @@ namespace t3orb::cli {
 // Commands on the open mouse: its settings and buttons.
 
 // --- list ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> listMice(CliCommandContext &c) {
     const QList<HidCacheEntry> mice =
         co_await c.session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters());
@@ -57,6 +59,8 @@ QCoro::Task<int> listMice(CliCommandContext &c) {
 }
 
 // --- show ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> showMouse(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ProfilePanelModel panel(context);
@@ -113,6 +117,8 @@ QCoro::Task<int> showMouse(CliCommandContext &c) {
 }
 
 // --- dpi ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> setDpi(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     DpiScreenModel dpi(context);
@@ -150,6 +156,8 @@ std::optional<bool> parseSwitch(const QString &text) {
     return std::nullopt;
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> setPerformance(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     PerformanceScreenModel performance(context, Features::fromBuild());
@@ -209,6 +217,8 @@ QString keyEventCode(const QString &token) {
     return token.left(1).toUpper() + token.mid(1);
 }
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> buttonCommand(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ButtonScreenModel buttons(context);
@@ -298,6 +308,8 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
 }
 
 // --- reset-buttons ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> resetButtons(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     co_await resetAllMouseKeys(context, context.connectedMouse());
@@ -306,6 +318,8 @@ QCoro::Task<int> resetButtons(CliCommandContext &c) {
 }
 
 // --- factory-reset ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> factoryReset(CliCommandContext &c) {
     if (c.words.size() != 2 || c.words[1] != QLatin1String("--yes"))
         co_return c.out.fail(BadUsage,

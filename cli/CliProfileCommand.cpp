@@ -10,6 +10,8 @@
 namespace t3orb::cli {
 
 // --- profile ---
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> profileCommand(CliCommandContext &c) {
     DeviceContext &context = c.session.context();
     ProfilePanelModel panel(context);

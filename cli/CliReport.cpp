@@ -106,6 +106,8 @@ void mousePart(CliCommandContext &c, json &result, bool withNames) {
 
 } // namespace
 
+// Awaited to its end: the command line waits for runCommand beside the context.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> report(CliCommandContext &c) {
     const bool withNames = c.words.contains(QStringLiteral("--with-names"));
     if (c.words.size() > (withNames ? 2 : 1))

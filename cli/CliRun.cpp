@@ -62,7 +62,7 @@ Commands:
 )";
 
 // Far above what a virtual mouse saves (its memories are a few KiB).
-constexpr qint64 MaxVirtualStateBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxVirtualStateBytes = qint64{4} * 1024 * 1024;
 
 struct GlobalOptions {
     QString device;

@@ -43,12 +43,18 @@ namespace {
 // Started and not waited for: nobody is left to receive an error, so it is logged here. An
 // error that escaped would vanish silently with the task; the log is the only trace a user or
 // a bug report will have of a connect that failed (a mouse without a built-in layout, say).
-QCoro::Task<void> connectLogged(DeviceContext &context, QString productName) {
+// It holds the connect already started, not the context: the session may end (and take the
+// context with it) while the connect waits.
+QCoro::Task<void> logFailure(QCoro::Task<bool> connecting) {
     try {
-        co_await context.connectMouse(ConnectionLifecycle::deviceFilters(), productName);
+        co_await std::move(connecting);
     } catch (const std::exception &e) {
         qCWarning(lcContext) << "connecting the mouse failed:" << e.what();
     }
+}
+
+QCoro::Task<void> connectLogged(DeviceContext &context, QString productName) {
+    return logFailure(context.connectMouse(ConnectionLifecycle::deviceFilters(), productName));
 }
 
 } // namespace
@@ -66,12 +72,11 @@ void ConnectionLifecycle::evaluateAutomaticConnect() {
         return;
     m_running = true;
     ++m_automaticConnects;
-    [](QPointer<ConnectionLifecycle> self, DeviceContext &context,
-       QString name) -> QCoro::Task<void> {
-        co_await connectLogged(context, name);
+    [](QPointer<ConnectionLifecycle> self, QCoro::Task<void> connecting) -> QCoro::Task<void> {
+        co_await std::move(connecting);
         if (self)
             self->m_running = false;
-    }(QPointer<ConnectionLifecycle>(this), m_context, m_context.deviceName());
+    }(QPointer<ConnectionLifecycle>(this), connectLogged(m_context, m_context.deviceName()));
 }
 
 void ConnectionLifecycle::onDeviceRemoved() {

@@ -84,6 +84,8 @@ QCoro::Task<std::shared_ptr<MouseProtocol>> DeviceContext::chooseMouse(QList<Hid
         chosen = entries.first();
     } else if (entries.size() > 1) {
         std::stable_sort(entries.begin(), entries.end(),
+                         // A lambda inside a coroutine, which the check takes for the coroutine.
+                         // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                          [](const auto &a, const auto &b) { return a.vendorId < b.vendorId; });
         if (productName.isEmpty()) {
             chosen = entries.first();
@@ -142,6 +144,8 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
         co_return false;
     setDeviceId(id);
 
+    // A lambda inside a coroutine, which the check takes for the coroutine.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     mouse->addListener(QStringLiteral("version"), [self](const DispatchRecord &record) {
         qCInfo(lcContext).noquote() << "versionData" << record.version;
         if (self)
@@ -160,6 +164,8 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
     if (!self)
         co_return false;
 
+    // A lambda inside a coroutine, which the check takes for the coroutine.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     mouse->addListener(QStringLiteral("statu"), [self](const DispatchRecord &record) {
         if (!self || !record.dpi || !record.reportRate)
             return;
@@ -172,6 +178,8 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
             self->m_profile->updateMouseConfig(self->profileIndex(), *config);
         }
     });
+    // A lambda inside a coroutine, which the check takes for the coroutine.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     mouse->addListener(QStringLiteral("battery"), [self](const DispatchRecord &record) {
         if (!self)
             return;

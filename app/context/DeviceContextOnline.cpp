@@ -46,6 +46,8 @@ void DeviceContext::restartOnlineWatch() {
     }(mouse, apply);
     m_onlineWatchMouse = mouse;
     m_onlineWatchListener =
+        // A lambda inside a coroutine, which the check takes for the coroutine.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
         mouse->addListener(QStringLiteral("device_online"), [apply](const DispatchRecord &record) {
             if (record.online)
                 apply(*record.online == 2);

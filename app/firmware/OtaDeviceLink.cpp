@@ -73,9 +73,11 @@ QCoro::Task<OtaExchange> OtaDeviceLink::exchange(QByteArray request, int timeout
         // The first input report from now on is the reply; the connection ends with the wait.
         OneShot<std::optional<QByteArray>> reply;
         m_pending = reply;
-        const QMetaObject::Connection listening =
-            QObject::connect(target.get(), &HidDevice::inputReport, target.get(),
-                             [reply](const Report &data) { reply.set(data); });
+        const QMetaObject::Connection listening = QObject::connect(
+            target.get(), &HidDevice::inputReport, target.get(),
+            // A lambda inside a coroutine, which the check takes for the coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+            [reply](const Report &data) { reply.set(data); });
 
         bool sent = false;
         if (successfulDataLength) {

@@ -76,6 +76,8 @@ void CommandTransport::flushQueue() {
 QCoro::Task<Report> CommandTransport::enqueue(std::variant<int, CommandList> work) {
     auto entry = std::make_shared<QueueEntry>();
     if (const CommandList *request = std::get_if<CommandList>(&work); request && replyRule) {
+        // A lambda inside a coroutine, which the check takes for the coroutine.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
         entry->accepts = [rule = replyRule, request = *request](const Report &reply) {
             return rule(request, reply);
         };

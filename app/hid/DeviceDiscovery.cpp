@@ -87,6 +87,8 @@ QCoro::Task<std::optional<HidCacheEntry>> DeviceDiscovery::requestDevice(QList<H
     for (const HidDevicePtr &device : picked)
         cache(device);
     std::stable_sort(picked.begin(), picked.end(),
+                     // A lambda inside a coroutine, which the check takes for the coroutine.
+                     // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                      [](auto &a, auto &b) { return a->vendorId() < b->vendorId(); });
     co_return cache(picked.first());
 }

@@ -70,6 +70,8 @@ QCoro::Task<Report> HidDeviceHandle::readP(ReplyFilter accepts) {
     if (m_entry && !m_session)
         co_return Report{};
     // The timer lives as long as the read: in the coroutine and in a reader left waiting.
+    // A struct inside a coroutine: the check takes its copy constructor for the coroutine.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     struct PendingRead {
         OneShot<Report> reply;
         ClockTimerPtr limit;
@@ -81,6 +83,8 @@ QCoro::Task<Report> HidDeviceHandle::readP(ReplyFilter accepts) {
     pending->accepts = std::move(accepts);
     pending->inbound = m_inbound;
     // The reader holds the read weakly: a reader left behind by a finished read keeps nothing.
+    // A lambda inside a coroutine, which the check takes for the coroutine.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     pending->take = [weak = std::weak_ptr<PendingRead>(pending)](const Report &report) {
         const std::shared_ptr<PendingRead> read = weak.lock();
         if (!read || read->reply.isSet())

@@ -97,7 +97,8 @@ HidapiDevice::HidapiDevice(QByteArray path, int vendorId, int productId, QString
       m_path(std::move(path)) {}
 
 HidapiDevice::~HidapiDevice() {
-    close();
+    // Named, not virtual: while this destructor runs, no subclass's close() may be chosen.
+    HidapiDevice::close();
 }
 
 bool HidapiDevice::lacksPermission() const {

@@ -13,7 +13,7 @@ class ProfileStore;
 class Translator;
 
 // Profile files come from anywhere; a real one is about 2 KiB.
-inline constexpr qint64 MaxProfileFileBytes = 4 * 1024 * 1024;
+inline constexpr qint64 MaxProfileFileBytes = qint64{4} * 1024 * 1024;
 
 // A profile file: UTF-8 JSON, {"deviceModel": ..., "profileData": <the profile as stored>},
 // indented by two spaces.

@@ -12,6 +12,9 @@
 namespace t3orb {
 
 // What a mouse model starts from, made from its built-in layout document.
+// Its implicit constructors only copy and move JSON and Qt values; clang-tidy reports an exception
+// in one without naming where it comes from.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct DefaultsRecord {
     nlohmann::ordered_json keysLayout; // button hotspots on the mouse picture
     MouseKeyList keys;                 // default assignments, codes as numbers

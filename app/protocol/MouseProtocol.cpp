@@ -142,6 +142,8 @@ QCoro::Task<std::optional<DispatchRecord>> MouseProtocol::oneShot(QString name,
     CommandTransport transport = api;
     OneShot<std::optional<DispatchRecord>> answer;
     const quint64 id = listeners->add(
+        // A lambda inside a coroutine, which the check takes for the coroutine.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
         name, [weak = std::weak_ptr(listeners), name, answer](const DispatchRecord &record) {
             if (auto l = weak.lock())
                 l->removeByName(name);

@@ -6,7 +6,7 @@
 namespace t3orb {
 
 namespace {
-constexpr qint64 ReadPieceBytes = 64 * 1024;
+constexpr qint64 ReadPieceBytes = qint64{64} * 1024;
 } // namespace
 
 BoundedFileRead readBoundedFile(const QString &path, qint64 maxBytes) {

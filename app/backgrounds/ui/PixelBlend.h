@@ -35,7 +35,7 @@ inline void blend(QRgb &under, QRgb colour, int weight) {
 
 // `colour` over `under` at coverage `cover` (0–1).
 inline void blendCovered(QRgb &under, QRgb colour, float cover) {
-    blend(under, colour, static_cast<int>(cover * weightScale(colour) + 0.5f));
+    blend(under, colour, qRound(cover * weightScale(colour)));
 }
 
 #ifdef T3ORB_PIXEL_SSE2

@@ -175,6 +175,8 @@ QCoro::Task<void> HomeScreenModel::refresh() {
     const QStringList watched = m_watched.keys();
     for (const QString &address : watched) {
         if (std::none_of(cards.cbegin(), cards.cend(),
+                         // A lambda inside a coroutine, which the check takes for the coroutine.
+                         // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                          [&](const Card &card) { return card.address == address; }))
             dropWatched(address);
     }

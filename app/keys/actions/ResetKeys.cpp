@@ -37,6 +37,8 @@ QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MousePr
     if (isBoundToFireKeyMacro(current, macros)) {
         const Macro *fireKeyMacro = boundMacro(current, macros);
         const bool sharedWithAnother =
+            // A lambda inside a coroutine, which the check takes for the coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
             std::any_of(keys.begin(), keys.end(), [&](const MouseKey &k) {
                 return k.index != current.index && boundMacro(k, macros) == fireKeyMacro;
             });

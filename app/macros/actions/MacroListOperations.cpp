@@ -20,9 +20,11 @@ namespace t3orb {
 namespace {
 
 // The mouse's writes of a changed list, in the order the mouse needs them: the table the
-// bindings point into first.
+// bindings point into first. Without a mouse there is nothing to write.
 QCoro::Task<bool> writeMacrosThenKeys(std::shared_ptr<MouseProtocol> mouse, MacroList macros,
                                       MouseKeyList keys) {
+    if (!mouse)
+        co_return true;
     bool ok = true;
     try {
         co_await mouse->setMacro(std::move(macros), &keys::macroUsageOfCode);
@@ -54,11 +56,11 @@ QCoro::Task<bool> storeKeysAndWriteMacros(DeviceContext &context, MacroList macr
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
     context.setMouseKeys(keys);
     context.profile().updateMouseKeys(context.profileIndex(), keys);
-    if (!mouse)
-        co_return true;
-    co_return co_await writeMacrosThenKeys(mouse, std::move(macros), std::move(keys));
+    return writeMacrosThenKeys(mouse, std::move(macros), std::move(keys));
 }
 
+// The context is used only until the first suspension; the write then holds the mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<MacroBindResult> bindMacroToSelected(DeviceContext &context, int position) {
     MacroList macros = context.macro().macroList();
     if (position < 0 || position >= macros.size() || isFireKeyMacro(macros[position]))
@@ -84,6 +86,8 @@ QCoro::Task<MacroBindResult> bindMacroToSelected(DeviceContext &context, int pos
     co_return written ? MacroBindResult::Bound : MacroBindResult::WriteFailed;
 }
 
+// The context is used only until the first suspension; the write then holds the mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<int> deleteMacros(DeviceContext &context, QList<int> positions) {
     MacroStore &store = context.macro();
     const MacroList before = store.macroList();
@@ -100,6 +104,8 @@ QCoro::Task<int> deleteMacros(DeviceContext &context, QList<int> positions) {
     co_return int(valid.size());
 }
 
+// The context is used only until the first suspension; the write then holds the mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<MacroImportOutcome> importMacros(DeviceContext &context, QByteArray bytes,
                                              QString fileName) {
     const MacroList before = context.macro().macroList();

@@ -15,6 +15,8 @@
 
 namespace t3orb::rapidfire {
 
+// The context is used only until the first suspension; then the mouse and the store.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<SaveResult> save(DeviceContext &context, Settings settings) {
     const int selected = context.selKeyIndex();
     if (selected < 0 || selected >= context.mouseKeys().size())

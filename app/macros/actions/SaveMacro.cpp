@@ -93,6 +93,8 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
     return {MacroSaveProblem::None, position, check.memory};
 }
 
+// The context is used only until the first suspension; the writes then hold the mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<MacroReplaceOutcome> replaceMacro(DeviceContext &context, int position, Macro macro) {
     MacroStore &store = context.macro();
     const MacroList before = store.macroList();
