@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace t3orb {
 class DeviceContext;
 class MacroTabModel;
-struct MacroNotice;
+struct Notice;
 } // namespace t3orb
 
 namespace t3orb::ui {
@@ -70,7 +70,7 @@ signals:
 private:
     void refresh();
     void refreshRows();
-    void showNotice(const t3orb::MacroNotice &notice);
+    void showNotice(const t3orb::Notice &notice);
     void openMenu(int position);
     void closeMenu();
     void askDelete(int position);
