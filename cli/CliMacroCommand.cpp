@@ -21,15 +21,14 @@ namespace {
 // The notices a model gives while a command runs; the last refusal ends the command.
 template <typename Model> struct Notices {
     explicit Notices(Model &model) {
-        QObject::connect(&model, &Model::notice, &model, [this](const MacroNotice &notice) {
+        QObject::connect(&model, &Model::notice, &model, [this](const Notice &notice) {
             all.append(notice);
-            if (notice.kind == MacroNotice::Kind::Error ||
-                notice.kind == MacroNotice::Kind::Warning)
+            if (notice.kind == Notice::Kind::Error || notice.kind == Notice::Kind::Warning)
                 refusal = notice;
         });
     }
-    QList<MacroNotice> all;
-    std::optional<MacroNotice> refusal;
+    QList<Notice> all;
+    std::optional<Notice> refusal;
 };
 
 // The store position of the macro a command names: its exact name first, else its number in
@@ -111,7 +110,7 @@ QCoro::Task<int> macroCommand(CliCommandContext &c) {
         if (notices.all.isEmpty())
             co_return c.out.fail(
                 BadUsage, QStringLiteral("%1 is not a macro file (.json or .zip)").arg(w[2]));
-        if (notices.all.last().kind == MacroNotice::Kind::Error)
+        if (notices.all.last().kind == Notice::Kind::Error)
             co_return c.out.fail(BadUsage, notices.all.last().text);
         c.out.line(notices.all.last().text);
         listMacros(c);

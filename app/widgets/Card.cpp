@@ -1,6 +1,8 @@
 #include "Card.h"
 
+#include "Painting.h"
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 #include <QPainter>
 
@@ -12,7 +14,7 @@ Card::Card(QWidget *parent) : QFrame(parent) {
     setAutoFillBackground(false);
     // What sits on the card shows the card through it (the program's sheet paints every widget
     // in the page colour).
-    setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
+    setStyleSheet(theme::clearStyle());
 }
 
 void Card::setHighlighted(bool highlighted) {
@@ -23,15 +25,14 @@ void Card::setHighlighted(bool highlighted) {
 }
 
 QRectF Card::outline() const {
-    return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    return borderOutline(rect());
 }
 
 void Card::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(theme::Panel);
-    painter.setPen(QPen(m_highlighted ? theme::Highlight : theme::PanelBorder, 1));
-    painter.drawRoundedRect(outline(), theme::PanelRadius, theme::PanelRadius);
+    drawBorderedRect(painter, rect(), theme::PanelRadius, theme::Panel,
+                     m_highlighted ? theme::Highlight : theme::PanelBorder);
 }
 
 } // namespace t3orb::ui

@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 #include "i18n/Translator.h"
 
@@ -12,6 +13,14 @@
 #include <QVBoxLayout>
 
 namespace t3orb::ui {
+
+namespace {
+void shapeButton(QPushButton *button) {
+    button->setMinimumSize(112, 38);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAccessibleName(button->text());
+}
+} // namespace
 
 ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWidget *parent,
                              const QString &title)
@@ -25,7 +34,7 @@ ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWi
 
     auto *head = new QHBoxLayout;
     m_title = new QLabel(title.isEmpty() ? translator.t(QStringLiteral("tips")) : title, this);
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    m_title->setStyleSheet(theme::dialogTitleStyle());
     m_title->setWordWrap(true);
     head->addWidget(m_title, 1);
     m_close = makeCloseButton(translator.t(QStringLiteral("cancel")));
@@ -35,30 +44,26 @@ ConfirmDialog::ConfirmDialog(Translator &translator, const QString &message, QWi
     column->addSpacing(14);
     m_message = new QLabel(message, this);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(
-        QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+    m_message->setStyleSheet(theme::dialogTextStyle());
     m_message->setContentsMargins(0, 0, 8, 0);
     column->addWidget(m_message);
     column->addSpacing(28);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 8, 0);
-    buttons->setSpacing(12);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setContentsMargins(0, 0, 8, 0);
+    m_buttons->setSpacing(12);
     m_cancel = new QPushButton(translator.t(QStringLiteral("cancel")), this);
     m_confirm = new QPushButton(translator.t(QStringLiteral("confirm")), this);
     m_confirm->setProperty("accent", true);
     m_confirm->setDefault(true);
-    for (QPushButton *button : {m_cancel, m_confirm}) {
-        button->setMinimumSize(112, 38);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAccessibleName(button->text());
-    }
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_confirm);
+    for (QPushButton *button : {m_cancel, m_confirm})
+        shapeButton(button);
+    m_buttons->addWidget(m_cancel);
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(m_confirm);
     connect(m_cancel, &QPushButton::clicked, this, &ConfirmDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &ConfirmDialog::accept);
-    column->addLayout(buttons);
+    column->addLayout(m_buttons);
     setAccessibleName(m_title->text());
 }
 
@@ -79,6 +84,13 @@ void ConfirmDialog::setConfirmText(const QString &text) {
 void ConfirmDialog::setCancelText(const QString &text) {
     m_cancel->setText(text);
     m_cancel->setAccessibleName(text);
+}
+
+QPushButton *ConfirmDialog::addButton(const QString &text) {
+    auto *button = new QPushButton(text, this);
+    shapeButton(button);
+    m_buttons->insertWidget(m_buttons->indexOf(m_confirm), button);
+    return button;
 }
 
 void ConfirmDialog::accept() {

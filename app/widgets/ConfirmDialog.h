@@ -2,6 +2,7 @@
 
 #include "PanelDialog.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -27,6 +28,9 @@ public:
     void setCancelText(const QString &text);
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // One more answer, placed just left of the confirm button and looking like Cancel. What it
+    // does is the caller's: the dialog only closes when the caller says so.
+    QPushButton *addButton(const QString &text);
 
     void accept() override;
     void reject() override;
@@ -40,6 +44,7 @@ private:
     QLabel *m_message;
     QPushButton *m_cancel;
     QPushButton *m_confirm;
+    QHBoxLayout *m_buttons;
     QToolButton *m_close;
 };
 

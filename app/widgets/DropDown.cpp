@@ -2,6 +2,7 @@
 
 #include "Painting.h"
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -27,9 +28,7 @@ public:
         : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), m_onClose(std::move(onClose)) {
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QStringLiteral("dropDownPopup"));
-        setStyleSheet(QStringLiteral("#dropDownPopup { background-color: %1; border: 1px solid "
-                                     "%2; border-radius: 8px; }")
-                          .arg(theme::Raised.name(), theme::PanelBorder.name()));
+        setStyleSheet(theme::dropDownPopupStyle());
     }
 
 protected:
@@ -119,11 +118,7 @@ void DropDown::open() {
     m_list->setAccessibleName(accessibleName());
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget { background: transparent; outline: none; }"
-                       "QListWidget::item { padding-left: 10px; border-radius: 6px; color: %1; }"
-                       "QListWidget::item:hover, QListWidget::item:selected { background: %2; }")
-            .arg(theme::Text.name(), theme::RaisedHover.name()));
+    m_list->setStyleSheet(theme::dropDownListStyle());
     QFont itemFont = font();
     itemFont.setPixelSize(14);
     for (int i = 0; i < m_items.size(); ++i) {
@@ -183,10 +178,10 @@ QSize DropDown::sizeHint() const {
 void DropDown::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(underMouse() || isOpen() ? theme::RaisedHover : theme::Raised);
-    painter.setPen(QPen(isOpen() ? theme::Accent : theme::PanelBorder, 1));
-    painter.drawRoundedRect(box, theme::ControlRadius, theme::ControlRadius);
+    const QRectF box =
+        drawBorderedRect(painter, rect(), theme::ControlRadius,
+                         underMouse() || isOpen() ? theme::RaisedHover : theme::Raised,
+                         isOpen() ? theme::Accent : theme::PanelBorder);
 
     QFont f = font();
     f.setPixelSize(14);

@@ -106,16 +106,19 @@ void showSaveOutcome(QWidget *anyWidgetOfTheWindow, Translator &translator,
     using Result = SaveOutcome::Result;
     if (outcome.result == Result::SavedElsewhere) {
         Toast::show(
-            anyWidgetOfTheWindow, Toast::Kind::Warning, QString(),
-            translator.t(QStringLiteral("saveElsewhere"),
-                         {{QStringLiteral("path"), QDir::toNativeSeparators(outcome.wanted)},
-                          {QStringLiteral("fallback"), QDir::toNativeSeparators(outcome.path)}}),
-            6000);
+            anyWidgetOfTheWindow,
+            Notice{Notice::Kind::Warning,
+                   translator.t(
+                       QStringLiteral("saveElsewhere"),
+                       {{QStringLiteral("path"), QDir::toNativeSeparators(outcome.wanted)},
+                        {QStringLiteral("fallback"), QDir::toNativeSeparators(outcome.path)}}),
+                   6000, QString()});
     } else if (outcome.result == Result::Failed) {
-        Toast::show(
-            anyWidgetOfTheWindow, Toast::Kind::Error, QString(),
-            translator.t(QStringLiteral("saveFailed"), {{QStringLiteral("reason"), outcome.error}}),
-            6000);
+        Toast::show(anyWidgetOfTheWindow,
+                    Notice{Notice::Kind::Error,
+                           translator.t(QStringLiteral("saveFailed"),
+                                        {{QStringLiteral("reason"), outcome.error}}),
+                           6000, QString()});
     }
 }
 

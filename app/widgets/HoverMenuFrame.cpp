@@ -1,5 +1,6 @@
 #include "HoverMenuFrame.h"
 
+#include "Painting.h"
 #include "Theme.h"
 
 #include <QPainter>
@@ -21,10 +22,7 @@ void HoverMenuFrame::leaveEvent(QEvent *event) {
 void HoverMenuFrame::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::Track, 1));
-    painter.setBrush(theme::Raised);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::ControlRadius,
-                            theme::ControlRadius);
+    drawBorderedRect(painter, rect(), theme::ControlRadius, theme::Raised, theme::Track);
 }
 
 } // namespace t3orb::ui

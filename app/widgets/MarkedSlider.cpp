@@ -213,7 +213,7 @@ void MarkedSlider::paintEvent(QPaintEvent *) {
         const qreal x = track.left() + track.width() * std::clamp(share, 0.0, 1.0);
         const bool passed = x <= thumb.x();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(passed ? QColor(255, 255, 255, 200) : theme::TrackInactive);
+        painter.setBrush(passed ? theme::TickPassed : theme::TrackInactive);
         painter.drawEllipse(QPointF(x, track.center().y()), MarkDot / 2 + 0.5, MarkDot / 2 + 0.5);
         if (mark.label.isEmpty())
             continue;

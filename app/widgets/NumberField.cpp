@@ -1,6 +1,7 @@
 #include "NumberField.h"
 
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 namespace t3orb::ui {
 
@@ -28,15 +29,7 @@ void NumberField::setEmphasised(bool emphasised) {
 }
 
 void NumberField::restyle() {
-    setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; "
-                                 "border-radius: %3px; padding: 0 8px; color: %4; font-size: "
-                                 "15px; font-weight: %5; }"
-                                 "QLineEdit:focus { border-color: %6; }")
-                      .arg(theme::Field.name(), theme::PanelBorder.name())
-                      .arg(theme::ControlRadius)
-                      .arg(m_emphasised ? theme::Text.name() : theme::TextSoft.name(),
-                           m_emphasised ? QStringLiteral("700") : QStringLiteral("400"),
-                           theme::Accent.name()));
+    setStyleSheet(theme::numberFieldStyle(m_emphasised));
 }
 
 void NumberField::commit() {

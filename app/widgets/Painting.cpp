@@ -7,6 +7,25 @@
 
 namespace t3orb::ui {
 
+QRectF borderOutline(const QRectF &area) {
+    return area.adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+QRectF drawBorderedRect(QPainter &painter, const QRectF &area, qreal radius, const QBrush &fill,
+                        const QPen &border) {
+    const QRectF outline = borderOutline(area);
+    painter.setPen(border);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(outline, radius, radius);
+    return outline;
+}
+
+QRectF drawBorderedRect(QPainter &painter, const QRectF &area, qreal radius, const QBrush &fill,
+                        const QColor &border) {
+    return drawBorderedRect(painter, area, radius, fill,
+                            border.alpha() ? QPen(border, 1) : QPen(Qt::NoPen));
+}
+
 void drawFocusRing(QPainter &painter, const QRectF &rect, qreal radius) {
     painter.save();
     painter.setBrush(Qt::NoBrush);

@@ -1,7 +1,9 @@
 #include "PanelDialog.h"
 
 #include "Assets.h"
+#include "Painting.h"
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -11,7 +13,7 @@ namespace t3orb::ui {
 PanelDialog::PanelDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
+    setStyleSheet(theme::panelDialogStyle());
 }
 
 QToolButton *PanelDialog::makeCloseButton(const QString &accessibleName) {
@@ -24,10 +26,7 @@ QToolButton *PanelDialog::makeCloseButton(const QString &accessibleName) {
     close->setFixedSize(28, 28);
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; "
-                                        "border-radius: 6px; font-size: 18px; color: %1; }"
-                                        "QToolButton:hover { background-color: %2; }")
-                             .arg(theme::TextSoft.name(), theme::RaisedHover.name()));
+    close->setStyleSheet(theme::dialogCloseStyle());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     return close;
 }
@@ -35,9 +34,7 @@ QToolButton *PanelDialog::makeCloseButton(const QString &accessibleName) {
 void PanelDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(theme::Panel);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    drawBorderedRect(painter, rect(), 14, theme::Panel, theme::PanelBorder);
 }
 
 } // namespace t3orb::ui

@@ -27,7 +27,7 @@ QPalette darkPalette() {
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
                             QPalette::ToolTipText, QPalette::BrightText, QPalette::HighlightedText})
         palette.setColor(role, Text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8C, 0x8C, 0x8C));
+    palette.setColor(QPalette::PlaceholderText, TextMuted);
     palette.setColor(QPalette::Highlight, Accent);
     palette.setColor(QPalette::Link, Accent);
     palette.setColor(QPalette::Mid, PanelBorder);

@@ -48,6 +48,37 @@ inline const QColor OverlayText{255, 255, 255, 166};      // white at 65 %
 inline const QColor DeepBlue{0x00, 0x47, 0xB3};
 inline const QColor DeepBlueActive{0x00, 0x38, 0x8C}; // hovered or pressed
 
+// The device screens' own shades.
+inline const QColor Action{0x00, 0x6B, 0xEE};       // a system row's button, a pressed modifier key
+inline const QColor ActionActive{0x00, 0x5C, 0xCC}; // hovered or pressed
+inline const QColor Online{0x33, 0xC1, 0x69};       // the active profile's dot
+inline const QColor TickPassed{255, 255, 255, 200}; // a slider mark the handle has passed
+// The button picture: the label boxes, the lines to the mouse and their dots.
+inline const QColor HotspotLine{0x46, 0x46, 0x46};
+inline const QColor HotspotDot{0x4A, 0x4B, 0x50};
+// A modifier key of the combination editor that is not pressed.
+inline const QColor KeyOff{0x2D, 0x2D, 0x30};
+inline const QColor KeyOffText{0x88, 0x88, 0x88};
+
+// The macro editor.
+inline const QColor LoopCardHot{0x0B, 0x1A, 0x33}; // a loop-mode card under the pointer
+inline const QColor NameStepBox{0x14, 0x14, 0x14, 220};
+inline const QColor MacroBody{0x12, 0x12, 0x12, 235};
+inline const QColor NameTaken{0xFF, 0x4D, 0x4F};
+inline const QColor Remove{0xE5, 0x48, 0x4D};    // removing an action, and recording
+inline const QColor Recording{0x4A, 0x16, 0x18}; // the record button while it records
+inline const QColor ReleaseMarker = Warning;     // the mark of a key or button release
+inline const QColor DropBar{0x3B, 0x82, 0xF6};   // where a dragged macro row lands
+
+// The home screen: the device card's default colours (a background gives its own), its shadow
+// and sheen, and the menu buttons over the background.
+inline const QColor DeviceCardFill{0x1A, 0x1A, 0x3A};
+inline const QColor DeviceCardShimmer{0xE1, 0xBE, 0xE7};
+inline const QColor CardShadow{0, 0, 0, 110};
+inline const QColor CardSheen{255, 255, 255, 18};
+inline const QColor MenuButtonFill{255, 255, 255, 20};
+inline const QColor MenuButtonBorder{255, 255, 255, 40};
+
 QPalette darkPalette();
 QString styleSheet();
 

@@ -1,7 +1,9 @@
 #include "Toast.h"
 
 #include "Assets.h"
+#include "Painting.h"
 #include "Theme.h"
+#include "ThemeSheets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,12 +52,12 @@ QColor edgeOf(Toast::Kind kind) {
 }
 } // namespace
 
-Toast *Toast::show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &title,
-                   const QString &text, int durationMs, bool closable) {
+Toast *Toast::show(QWidget *anyWidgetOfTheWindow, const Notice &notice, bool closable) {
     if (!anyWidgetOfTheWindow)
         return nullptr;
     QWidget *window = anyWidgetOfTheWindow->window();
-    auto *toast = new Toast(window, kind, title, text, durationMs, closable);
+    auto *toast =
+        new Toast(window, notice.kind, notice.title, notice.text, notice.durationMs, closable);
     toast->QWidget::show();
     toast->raise();
     arrange(window);
@@ -68,7 +70,7 @@ Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &te
       m_topMargin(TopMargin) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground, false);
-    setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
+    setStyleSheet(theme::clearStyle());
     setAccessibleName(title);
     setAccessibleDescription(text);
 
@@ -86,12 +88,10 @@ Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &te
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     m_title = new QLabel(title, this);
-    m_title->setStyleSheet(
-        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme::Text.name()));
+    m_title->setStyleSheet(theme::textStyle(14, theme::Text, 600));
     m_title->setWordWrap(true);
     m_text = new QLabel(text, this);
-    m_text->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(theme::TextSoft.name()));
+    m_text->setStyleSheet(theme::fieldLabelStyle());
     m_text->setWordWrap(true);
     m_title->setVisible(!title.isEmpty());
     m_text->setVisible(!text.isEmpty());
@@ -182,10 +182,7 @@ bool Toast::eventFilter(QObject *watched, QEvent *event) {
 void Toast::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(theme::Raised);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.drawRoundedRect(box, 10, 10);
+    const QRectF box = drawBorderedRect(painter, rect(), 10, theme::Raised, theme::PanelBorder);
     // A thin stripe of the kind's colour on the left edge.
     painter.setPen(Qt::NoPen);
     painter.setBrush(edgeOf(m_kind));

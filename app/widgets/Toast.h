@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Notice.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,13 +16,13 @@ namespace t3orb::ui {
 class Toast : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Success, Error, Info, Warning };
+    using Kind = Notice::Kind;
     static constexpr int MaxWidth = 350;
 
     using QWidget::show;
-    // Shows a notice in the window of `anyWidgetOfTheWindow`; the window owns it.
-    static Toast *show(QWidget *anyWidgetOfTheWindow, Kind kind, const QString &title,
-                       const QString &text, int durationMs = 3000, bool closable = true);
+    // Shows a notice in the window of `anyWidgetOfTheWindow`; the window owns it. Every notice of
+    // the program comes this way, whichever model or widget gave it.
+    static Toast *show(QWidget *anyWidgetOfTheWindow, const Notice &notice, bool closable = true);
 
     // Where the stack starts below the window's top edge when this notice is the first; notices
     // of the device screens start below the top bar.

@@ -31,8 +31,9 @@ void tellUnsavedChanges(LocalStore &store, Translator &translator, QWidget *wind
         if (!first)
             return;
         QTimer::singleShot(0, target, [target, pendingReason, texts] {
-            ui::Toast::show(target, ui::Toast::Kind::Error, texts->t(QStringLiteral("notSaved")),
-                            texts->t(QStringLiteral("notSavedText")), NoticeMs);
+            ui::Toast::show(target,
+                            Notice{Notice::Kind::Error, texts->t(QStringLiteral("notSavedText")),
+                                   NoticeMs, texts->t(QStringLiteral("notSaved"))});
             pendingReason->clear();
         });
     });

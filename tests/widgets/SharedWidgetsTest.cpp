@@ -2,11 +2,14 @@
 #include "store/LocalStore.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/DropDown.h"
+#include "widgets/Painting.h"
 #include "widgets/Spinner.h"
 #include "widgets/Toast.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,12 +36,15 @@ struct Window {
 TEST(Toast, StacksAtTheTopCentreAndGoesAwayWhenClosed) {
     Window w;
     QWidget *deep = new QWidget(&w.window);
-    Toast *first = Toast::show(deep, Toast::Kind::Success, QStringLiteral("Saved"),
-                               QStringLiteral("The profile was saved."));
-    Toast *second =
-        Toast::show(&w.window, Toast::Kind::Error, QStringLiteral("Failed"),
-                    QStringLiteral("A long text that wraps onto a second line inside the notice, "
-                                   "which may never be wider than its limit."));
+    Toast *first =
+        Toast::show(deep, Notice{Notice::Kind::Success, QStringLiteral("The profile was saved."),
+                                 3000, QStringLiteral("Saved")});
+    Toast *second = Toast::show(
+        &w.window,
+        Notice{Notice::Kind::Error,
+               QStringLiteral("A long text that wraps onto a second line inside the notice, "
+                              "which may never be wider than its limit."),
+               3000, QStringLiteral("Failed")});
     ASSERT_EQ(first->parentWidget(), &w.window);
     EXPECT_LE(second->width(), Toast::MaxWidth);
     EXPECT_NEAR(first->x() + first->width() / 2.0, w.window.width() / 2.0, 1.0);
@@ -82,6 +88,46 @@ TEST(ConfirmDialog, EscapeCancelsAndConfirmConfirms) {
     QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(ConfirmDialog, AnAddedAnswerSitsBeforeConfirmAndLeavesTheClosingToItsCaller) {
+    QTemporaryDir folder;
+    LocalStore store(folder.filePath(QStringLiteral("store.sqlite")));
+    Translator translator(store);
+    translator.applyLanguage(QStringLiteral("en_US"));
+    ConfirmDialog dialog(translator, QStringLiteral("Save the macro?"));
+    QPushButton *leave = dialog.addButton(QStringLiteral("Leave without saving"));
+    QSignalSpy cancelled(&dialog, &ConfirmDialog::cancelled);
+    QSignalSpy confirmed(&dialog, &ConfirmDialog::confirmed);
+    dialog.show();
+    EXPECT_LT(dialog.cancelButton()->geometry().right(), leave->x());
+    EXPECT_LT(leave->geometry().right(), dialog.confirmButton()->x());
+    EXPECT_EQ(leave->minimumSize(), dialog.cancelButton()->minimumSize());
+    EXPECT_EQ(leave->accessibleName(), QStringLiteral("Leave without saving"));
+    QTest::mouseClick(leave, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(cancelled.count() + confirmed.count(), 0);
+}
+
+// A bordered rectangle's one-pixel line covers whole pixels: the outermost pixel is the border,
+// the next one the fill, nothing blurred across the two. A transparent border draws no line.
+TEST(Painting, TheBorderedRectangleLandsOnWholePixels) {
+    const QColor fill(0x1A, 0x1A, 0x1A);
+    const QColor border(0x26, 0x80, 0x26);
+    for (const bool withBorder : {true, false}) {
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF outline = drawBorderedRect(painter, image.rect(), 4, fill,
+                                                withBorder ? border : QColor(Qt::transparent));
+        painter.end();
+        EXPECT_EQ(outline, QRectF(0.5, 0.5, 39, 19));
+        EXPECT_EQ(image.pixelColor(20, 0) == border, withBorder);
+        EXPECT_EQ(image.pixelColor(0, 10) == border, withBorder);
+        EXPECT_EQ(image.pixelColor(20, 1), fill);
+        EXPECT_EQ(image.pixelColor(20, 10), fill);
+    }
 }
 
 TEST(DropDown, LongListsScrollInsideTheirLimit) {

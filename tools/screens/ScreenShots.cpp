@@ -357,8 +357,9 @@ int renderScreens(const QString &folder, const QString &language, int scale) {
 
         tabs.chooseTab(QStringLiteral("mousedpi"));
         DeviceContext &context = program.sessions->session().context();
-        ui::Toast::show(&tabs, ui::Toast::Kind::Success, context.t(QStringLiteral("tips")),
-                        context.t(QStringLiteral("mouseReset")), 60000);
+        ui::Toast::show(&tabs,
+                        Notice{Notice::Kind::Success, context.t(QStringLiteral("mouseReset")),
+                               60000, context.t(QStringLiteral("tips"))});
         shots.save(program.window, QStringLiteral("toast"));
 
         ui::ConfirmDialog dialog(program.translator, context.t(QStringLiteral("resetConfirm")),

@@ -5,6 +5,7 @@
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,23 +35,6 @@ const QList<Hint> &hints() {
     return all;
 }
 
-QString css(const QColor &colour) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
-QString overlayStyle() {
-    return QStringLiteral("QLabel { background: transparent; color: %1; }"
-                          "QLabel[muted=\"true\"] { color: %2; }"
-                          "QWidget#offlineCard { background-color: %3; border: 1px solid %4;"
-                          " border-radius: 10px; }")
-        .arg(css(theme::Text), css(theme::OverlayText), css(theme::OverlayCard),
-             css(theme::OverlayCardBorder));
-}
-
 QLabel *label(QWidget *parent, int pixelSize, bool semiBold, bool muted) {
     auto *text = new QLabel(parent);
     QFont font = text->font();
@@ -69,7 +53,7 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     setObjectName(QStringLiteral("offlineOverlay"));
     setAttribute(Qt::WA_StyledBackground, false);
 
-    setStyleSheet(overlayStyle());
+    setStyleSheet(theme::offlineOverlayStyle());
     m_title = label(this, 18, false, false);
     QFont bold = m_title->font();
     bold.setBold(true);
@@ -111,12 +95,7 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     m_back->setObjectName(QStringLiteral("offlineBackToHome"));
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedHeight(36);
-    m_back->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: %1; color: %3; border: none; border-radius: 6px;"
-        " padding: 0 20px; font-size: 14px; font-weight: 600; }"
-        "QPushButton:hover, QPushButton:pressed { background-color: %2; }")
-                              .arg(theme::DeepBlue.name(), theme::DeepBlueActive.name(),
-                                   theme::Text.name()));
+    m_back->setStyleSheet(theme::offlineBackStyle());
     connect(m_back, &QPushButton::clicked, &root, &RootScreenModel::backToHomeAndRestart);
 
     auto *layout = new QVBoxLayout(this);

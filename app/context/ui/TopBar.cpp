@@ -5,6 +5,7 @@
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +25,7 @@ TopBar::TopBar(DeviceContext &context, RootScreenModel &root, QWidget *parent)
 
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("backToDevices"));
-    m_back->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; padding: 6px 4px; color: %1; }"
-        "QPushButton:hover { color: %2; }"
-        "QPushButton:focus { outline: none; border-bottom: 2px solid %2; }")
-                              .arg(theme::Text.name(), theme::Accent.name()));
+    m_back->setStyleSheet(theme::topBarBackStyle());
     m_back->setIcon(assets::icon(QStringLiteral("svgs/arrow-left.svg")));
     m_back->setIconSize({20, 20});
     m_back->setCursor(Qt::PointingHandCursor);
@@ -39,7 +36,7 @@ TopBar::TopBar(DeviceContext &context, RootScreenModel &root, QWidget *parent)
     connect(m_back, &QPushButton::clicked, &root, &RootScreenModel::backToHome);
 
     auto *logo = new QLabel(this);
-    logo->setStyleSheet(QStringLiteral("background: transparent;"));
+    logo->setStyleSheet(theme::clearLogoStyle());
     const QSize natural = assets::naturalSize(QStringLiteral("logo.png"));
     if (!natural.isEmpty()) {
         const QSize shown(LogoHeight * natural.width() / natural.height(), LogoHeight);

@@ -101,7 +101,7 @@ void DeviceCard::paintEvent(QPaintEvent *) {
     const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
     QRectF shadow = card.translated(0, Raise);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.setBrush(theme::CardShadow);
     painter.drawRoundedRect(shadow, Radius, Radius);
 
     // The running light, as a picture redrawn for each turn of the light.
@@ -109,7 +109,7 @@ void DeviceCard::paintEvent(QPaintEvent *) {
     const QSize device = (card.size() * ratio).toSize();
     if (m_light.deviceSize() != device || m_light.pixelRatio() != ratio)
         m_light.prepare(device, ratio, QPointF(device.width(), device.height()) / 2);
-    painter.setBrush(QColor(255, 255, 255, 18));
+    painter.setBrush(theme::CardSheen);
     painter.drawRoundedRect(card, Radius, Radius);
     painter.setBrushOrigin(card.topLeft());
     painter.setBrush(QBrush(m_light.draw(-m_turn.currentValue().toDouble())));

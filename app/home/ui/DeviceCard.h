@@ -2,6 +2,8 @@
 
 #include "ConicLight.h"
 
+#include "widgets/Theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QVariantAnimation>
@@ -36,8 +38,8 @@ private:
     void setLightStops();
 
     QString m_picture;
-    QColor m_fill{QStringLiteral("#1a1a3a")};
-    QColor m_shimmer{QStringLiteral("#e1bee7")};
+    QColor m_fill = theme::DeviceCardFill;
+    QColor m_shimmer = theme::DeviceCardShimmer;
     QVariantAnimation m_turn;
     ConicLight m_light;
     bool m_hovered = false;

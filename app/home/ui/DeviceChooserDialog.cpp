@@ -4,6 +4,7 @@
 #include "i18n/Translator.h"
 #include "protocol/MouseProtocol.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,16 +36,7 @@ DeviceChooserDialog::DeviceChooserDialog(const HidDeviceList &candidates, Transl
     setModal(true);
     setMinimumWidth(460);
     setObjectName(QStringLiteral("deviceChooser"));
-    setStyleSheet(
-        QStringLiteral(
-            "QDialog#deviceChooser { background-color: %1; border: 1px solid %2; }"
-            "QLabel { background: transparent; font-size: 16px; font-weight: 600; }"
-            "QListWidget { background-color: %3; border: 1px solid %2; border-radius: 8px;"
-            " padding: 4px; outline: none; }"
-            "QListWidget::item { padding: 10px 8px; border-radius: 6px; }"
-            "QListWidget::item:selected, QListWidget::item:hover { background-color: %4; }")
-            .arg(theme::Panel.name(), theme::PanelBorder.name(), theme::Field.name(),
-                 theme::Raised.name()));
+    setStyleSheet(theme::deviceChooserStyle());
 
     auto *title = new QLabel(translator.t(QStringLiteral("addDevice")), this);
     title->setProperty("dialogTitle", true);

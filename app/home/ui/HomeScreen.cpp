@@ -12,6 +12,7 @@
 #include "widgets/Assets.h"
 #include "widgets/Spinner.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -36,20 +37,6 @@ QPushButton *menuButton(const QString &icon, QWidget *parent) {
     return button;
 }
 
-// Labels show the background through them; the menu buttons carry a chevron as their arrow.
-QString homeStyle() {
-    return QStringLiteral("QLabel { background: transparent; }"
-                          "QLabel#countLine { color: %1; font-size: 13px; }"
-                          "QPushButton#homeMenuButton { background-color: rgba(255, 255, 255, 20);"
-                          " border: 1px solid rgba(255, 255, 255, 40); border-radius: 8px;"
-                          " padding: 6px 30px 6px 12px; min-height: 22px; }"
-                          "QPushButton#homeMenuButton:hover { border-color: %2; }"
-                          "QPushButton#homeMenuButton::menu-indicator { image: url(%3);"
-                          " subcontrol-origin: padding; subcontrol-position: center right;"
-                          " width: 12px; height: 12px; right: 10px; }")
-        .arg(theme::Text.name(), theme::Accent.name(),
-             assets::resourcePath(QStringLiteral("svgs/chevron-down.svg")));
-}
 } // namespace
 
 HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features features,
@@ -70,7 +57,7 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     }
     logo->setAccessibleName(QStringLiteral("T3ORB"));
 
-    setStyleSheet(homeStyle());
+    setStyleSheet(theme::homeStyle());
     m_backgroundButton = menuButton(QStringLiteral("svgs/image.svg"), this);
     auto *backgroundMenu = new QMenu(m_backgroundButton);
     auto *backgroundChoices = new QActionGroup(backgroundMenu);

@@ -569,7 +569,7 @@ void ButtonScreenModel::followKeys() {
 }
 
 void ButtonScreenModel::say(Notice::Kind kind, const QString &text, int durationMs) {
-    emit notice(Notice{kind, text, durationMs});
+    emit notice(Notice{kind, text, durationMs, m_context.t(QStringLiteral("tips"))});
 }
 
 QString ButtonScreenModel::configured(const QString &name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Notice.h"
 #include "keys/FunctionCatalogue.h"
 #include "keys/FunctionSearch.h"
 #include "keys/HotspotLayout.h"
@@ -44,14 +45,7 @@ public:
 
     enum class MenuAction { RestoreDefault, Disable };
 
-    struct Notice {
-        enum class Kind { Success, Error, Info, Warning };
-        Kind kind = Kind::Info;
-        QString text;
-        int durationMs = 3000;
-
-        bool operator==(const Notice &) const = default;
-    };
+    using Notice = t3orb::Notice;
 
     enum class Modifier { Ctrl, Shift, Alt, Win };
     struct Combination {
@@ -169,7 +163,7 @@ signals:
     void changed();
     // The keyword changed, or a tab's groups (expand flags, highlight) did.
     void groupsChanged();
-    void notice(const ButtonScreenModel::Notice &notice);
+    void notice(const t3orb::Notice &notice);
 
 private:
     struct Undo {

@@ -4,8 +4,10 @@
 #include "FunctionListPage.h"
 #include "TipListPage.h"
 
+#include "widgets/Painting.h"
 #include "widgets/SideScroll.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -51,10 +53,9 @@ void PanelTabButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect area = rect();
-    if (hasFocus()) {
-        painter.setPen(QPen(theme::FocusRing, 1));
-        painter.drawRoundedRect(QRectF(area).adjusted(0.5, 4.5, -0.5, -6.5), 4, 4);
-    }
+    if (hasFocus())
+        drawBorderedRect(painter, QRectF(area).adjusted(0, 4, 0, -6), 4, Qt::NoBrush,
+                         theme::FocusRing);
     painter.setPen(m_chosen ? theme::Accent : (underMouse() ? theme::Text : theme::TextMuted));
     painter.drawText(area.adjusted(0, 0, 0, -2), Qt::AlignCenter | Qt::TextSingleLine, text());
     if (m_chosen)
@@ -69,11 +70,7 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
     setFixedWidth(Width);
     setObjectName(QStringLiteral("assignmentPanel"));
     // Everything inside lies on the panel's own surface.
-    setStyleSheet(QStringLiteral("QWidget { background: transparent; }"
-                                 "QLineEdit#search { background-color: %1; border: 1px solid %2;"
-                                 " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
-                                 "QLineEdit#search:focus { border-color: %3; }")
-                      .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name()));
+    setStyleSheet(theme::assignmentPanelStyle());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(Padding, Padding, Padding - 8, Padding);
     column->setSpacing(12);
@@ -105,7 +102,7 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
     column->addWidget(m_strip);
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background-color: %1;").arg(theme::PanelBorder.name()));
+    rule->setStyleSheet(theme::ruleStyle());
     column->addWidget(rule);
     column->setSpacing(12);
 
@@ -188,10 +185,7 @@ void AssignmentPanel::refresh() {
 void AssignmentPanel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.setBrush(theme::Panel);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::PanelRadius,
-                            theme::PanelRadius);
+    drawBorderedRect(painter, rect(), theme::PanelRadius, theme::Panel, theme::PanelBorder);
 }
 
 } // namespace t3orb::ui

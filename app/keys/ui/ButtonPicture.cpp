@@ -7,6 +7,7 @@
 #include "widgets/KeepFocus.h"
 #include "widgets/MouseBodyView.h"
 #include "base/ClockTimeout.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -39,11 +40,7 @@ ButtonPicture::ButtonPicture(ButtonScreenModel &model, QWidget *parent)
 
     m_restoreAll->setFixedHeight(RestoreHeight);
     m_restoreAll->setCursor(Qt::PointingHandCursor);
-    m_restoreAll->setStyleSheet(QStringLiteral("QPushButton { border-radius: 8px; padding: 0 24px;"
-                                               " font-size: 14px; }"
-                                               "QPushButton:disabled { color: rgba(255, 255, 255,"
-                                               " 0.4); border-color: rgba(38, 38, 38, 0.4);"
-                                               " background-color: rgba(26, 26, 26, 0.4); }"));
+    m_restoreAll->setStyleSheet(theme::restoreAllStyle());
     connect(m_restoreAll, &QPushButton::clicked, this, &ButtonPicture::restoreAllClicked);
 
     connect(m_menu, &HotspotMenu::entered, this, [this] { m_closeMenu->stop(); });

@@ -14,22 +14,6 @@
 
 namespace t3orb::ui {
 
-namespace {
-Toast::Kind toastKind(ButtonScreenModel::Notice::Kind kind) {
-    switch (kind) {
-    case ButtonScreenModel::Notice::Kind::Success:
-        return Toast::Kind::Success;
-    case ButtonScreenModel::Notice::Kind::Error:
-        return Toast::Kind::Error;
-    case ButtonScreenModel::Notice::Kind::Warning:
-        return Toast::Kind::Warning;
-    case ButtonScreenModel::Notice::Kind::Info:
-        break;
-    }
-    return Toast::Kind::Info;
-}
-} // namespace
-
 ButtonScreen::ButtonScreen(DeviceContext &context, std::shared_ptr<Clock> clock, QWidget *parent)
     : QWidget(parent), m_context(context),
       m_model(new ButtonScreenModel(context, std::move(clock), keys::hostOperatingSystem(), this)),
@@ -42,10 +26,7 @@ ButtonScreen::ButtonScreen(DeviceContext &context, std::shared_ptr<Clock> clock,
 
     connect(m_model, &ButtonScreenModel::changed, this, &ButtonScreen::refresh);
     connect(m_model, &ButtonScreenModel::notice, this,
-            [this](const ButtonScreenModel::Notice &notice) {
-                Toast::show(this, toastKind(notice.kind), m_context.t(QStringLiteral("tips")),
-                            notice.text, notice.durationMs);
-            });
+            [this](const Notice &notice) { Toast::show(this, notice); });
     connect(m_picture, &ButtonPicture::restoreAllClicked, this, &ButtonScreen::askRestoreAll);
     auto *undo = new QShortcut(QKeySequence::Undo, this);
     undo->setContext(Qt::WidgetWithChildrenShortcut);

@@ -1,10 +1,9 @@
 #include "CombinationEditor.h"
 
-#include "ButtonColours.h"
-
 #include "keys/ui/QKeyEventCode.h"
 #include "widgets/KeepFocus.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +43,7 @@ bool isOn(const ButtonScreenModel::Combination &c, ButtonScreenModel::Modifier m
 
 QLabel *caption(QWidget *parent) {
     auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme::TextSoft.name()));
+    label->setStyleSheet(theme::fieldLabelStyle());
     return label;
 }
 } // namespace
@@ -99,8 +98,7 @@ CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_tip->setWordWrap(true);
-    m_tip->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    m_tip->setStyleSheet(theme::tipTextStyle());
     column->addWidget(m_tip);
 
     auto *flags = new QGridLayout;
@@ -134,12 +132,7 @@ CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
     m_clear->setText(QStringLiteral("✕"));
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setFixedSize(28, 28);
-    m_clear->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 14px;"
-                       " background: transparent; color: %1; }"
-                       "QToolButton:hover, QToolButton:focus { background-color:"
-                       " %2; color: %3; }")
-            .arg(theme::TextMuted.name(), theme::RaisedHover.name(), theme::Text.name()));
+    m_clear->setStyleSheet(theme::combinationClearStyle());
     connect(m_clear, &QToolButton::clicked, &m_model, &ButtonScreenModel::clearCombination);
     auto *previewRow = new QHBoxLayout(m_preview);
     previewRow->setContentsMargins(0, 0, 6, 0);
@@ -155,17 +148,7 @@ CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
     column->addWidget(m_save);
     column->addStretch(1);
 
-    setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2;"
-                                 " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
-                                 "QLineEdit:focus { border-color: %3; }"
-                                 "QLineEdit:disabled, QPushButton:disabled { color: %4; }"
-                                 "QPushButton[accent=\"true\"] { background-color: %6;"
-                                 " border: none; border-radius: 8px; font-size: 14px; }"
-                                 "QPushButton[accent=\"true\"]:hover { background-color: %7; }"
-                                 "QPushButton[accent=\"true\"]:disabled { background-color: %5; }")
-                      .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name(),
-                           theme::TrackInactive.name(), theme::Raised.name(), theme::Accent.name(),
-                           theme::AccentActive.name()));
+    setStyleSheet(theme::combinationStyle());
     retranslate();
 }
 
@@ -201,15 +184,7 @@ void CombinationEditor::refresh() {
         if (button->property("on").isValid() && button->property("on").toBool() == on)
             continue;
         button->setProperty("on", on);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                           " border-radius: 8px; font-size: 14px; }"
-                           "QPushButton:focus { border-color: %4; }"
-                           "QPushButton:disabled { color: %5; }")
-                .arg(on ? buttoncolours::FlagOn.name() : buttoncolours::FlagOff.name(),
-                     on ? theme::Text.name() : buttoncolours::FlagOffText.name(),
-                     on ? buttoncolours::FlagOn.name() : buttoncolours::FlagOff.name(),
-                     theme::FocusRing.name(), theme::TrackInactive.name()));
+        button->setStyleSheet(theme::modifierKeyStyle(on));
     }
     m_key->setText(combination.key);
     setEnabledKeepingFocus(m_key, enabled);

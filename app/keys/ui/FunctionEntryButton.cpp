@@ -1,6 +1,7 @@
 #include "FunctionEntryButton.h"
 
 #include "keys/actions/ButtonScreenModel.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -57,7 +58,6 @@ QSize FunctionEntryButton::sizeHint() const {
 void FunctionEntryButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool hovered = underMouse() || isDown();
     QColor fill = m_shape == Shape::Cap ? theme::Raised : QColor(Qt::transparent);
     if (hovered)
@@ -69,9 +69,7 @@ void FunctionEntryButton::paintEvent(QPaintEvent *) {
         border = theme::Accent;
     if (hasFocus())
         border = theme::FocusRing;
-    painter.setPen(border.alpha() ? QPen(border, 1) : Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(area, 6, 6);
+    const QRectF area = drawBorderedRect(painter, rect(), 6, fill, border);
 
     painter.setPen(m_highlighted ? theme::Text : (isEnabled() ? theme::Text : theme::TextMuted));
     if (m_shape == Shape::Cap) {

@@ -2,7 +2,9 @@
 
 #include "FunctionEntryButton.h"
 
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,8 +27,7 @@ FunctionListPage::FunctionListPage(ButtonScreenModel &model, keys::FunctionTab t
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     m_tip->setWordWrap(true);
-    m_tip->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    m_tip->setStyleSheet(theme::tipTextStyle());
     column->addWidget(m_tip);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -182,12 +183,9 @@ QSize GroupHeading::sizeHint() const {
 void GroupHeading::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (hasFocus()) {
-        painter.setPen(QPen(theme::FocusRing, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(area, 6, 6);
-    }
+    const QRectF area = borderOutline(rect());
+    if (hasFocus())
+        drawBorderedRect(painter, rect(), 6, Qt::NoBrush, theme::FocusRing);
     painter.setPen(underMouse() ? theme::Text : theme::TextSoft);
     painter.drawText(area.adjusted(4, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     // The chevron: down while unfolded, right while folded.

@@ -1,8 +1,7 @@
 #include "HotspotLabel.h"
 
-#include "ButtonColours.h"
-
 #include "keys/actions/ButtonScreenModel.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 #include <QDragEnterEvent>
@@ -94,7 +93,7 @@ void HotspotLabel::growTo(double scale) {
 void HotspotLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = borderOutline(boxRect());
     painter.translate(box.center());
     painter.scale(m_scale, m_scale);
     painter.translate(-box.center());
@@ -110,9 +109,8 @@ void HotspotLabel::paintEvent(QPaintEvent *) {
             painter.drawRoundedRect(box, theme::ControlRadius, theme::ControlRadius);
         }
     }
-    painter.setPen(QPen(m_dragOver || hasFocus() ? theme::Accent : buttoncolours::LabelBorder, 1));
-    painter.setBrush(theme::PanelBorder);
-    painter.drawRoundedRect(box, theme::ControlRadius, theme::ControlRadius);
+    drawBorderedRect(painter, boxRect(), theme::ControlRadius, theme::PanelBorder,
+                     m_dragOver || hasFocus() ? theme::Accent : theme::HotspotLine);
 
     QFont f = font();
     f.setBold(m_selected);

@@ -1,7 +1,5 @@
 #include "HotspotLinks.h"
 
-#include "ButtonColours.h"
-
 #include "widgets/Theme.h"
 
 #include <QPainter>
@@ -69,7 +67,7 @@ void HotspotLinks::paintEvent(QPaintEvent *) {
     painter.translate(m_origin);
     for (const keys::Hotspot &spot : std::as_const(m_hotspots)) {
         const bool lit = m_lit.contains(spot.index);
-        QPen pen(lit ? theme::Accent : buttoncolours::Line, 1);
+        QPen pen(lit ? theme::Accent : theme::HotspotLine, 1);
         pen.setCapStyle(Qt::FlatCap);
         if (lit) {
             // 8 on, 10 off; the pattern is counted in pen widths.
@@ -90,7 +88,7 @@ void HotspotLinks::paintEvent(QPaintEvent *) {
             painter.restore();
         }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(lit ? theme::Accent : buttoncolours::Dot);
+        painter.setBrush(lit ? theme::Accent : theme::HotspotDot);
         const QPointF dot(qRound(spot.dot.x()), qRound(spot.dot.y()));
         painter.drawEllipse(QRectF(dot, QSizeF(keys::DotSize, keys::DotSize)));
     }

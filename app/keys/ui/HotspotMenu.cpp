@@ -1,6 +1,7 @@
 #include "HotspotMenu.h"
 
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,11 +13,7 @@ HotspotMenu::HotspotMenu(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_column->setContentsMargins(4, 4, 4, 4);
     m_column->setSpacing(2);
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
-                       " padding: 0 14px; min-height: 32px; font-size: 13px; text-align: left; }"
-                       "QPushButton:hover, QPushButton:focus { background-color: %1; }")
-            .arg(theme::RaisedHover.name()));
+    setStyleSheet(theme::hotspotMenuStyle());
 }
 
 void HotspotMenu::setActions(const QList<Action> &actions, const QStringList &texts) {

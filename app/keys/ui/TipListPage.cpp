@@ -1,6 +1,7 @@
 #include "TipListPage.h"
 
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,11 +15,10 @@ TipListPage::TipListPage(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     m_tip->setWordWrap(true);
-    m_tip->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    m_tip->setStyleSheet(theme::tipTextStyle());
     column->addWidget(m_tip);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    m_list->setStyleSheet(theme::clearListStyle());
     column->addWidget(m_list, 1);
 }
 

@@ -414,7 +414,8 @@ bool MacroEditorModel::recordMouseButton(int button, bool press, bool onControl)
 // --- Save, Reset, Exit ---
 
 void MacroEditorModel::say(Notice::Kind kind, const QString &text) {
-    emit notice(Notice{kind, text, kind == Notice::Kind::Warning ? 4000 : 2000});
+    emit notice(Notice{kind, text, kind == Notice::Kind::Warning ? 4000 : 2000,
+                       this->text(QStringLiteral("tips"))});
 }
 
 QCoro::Task<bool> MacroEditorModel::save() {

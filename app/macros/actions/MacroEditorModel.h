@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Notice.h"
 #include "macros/MacroEditRules.h"
 #include "macros/MacroRecorder.h"
 
@@ -31,14 +32,7 @@ public:
     enum class Insert { MouseButton, Key, Pause };
     enum class ExitAnswer { Closed, AskToSave };
 
-    struct Notice {
-        enum class Kind { Success, Error, Info, Warning };
-        Kind kind = Kind::Info;
-        QString text;
-        int durationMs = 2000;
-
-        bool operator==(const Notice &) const = default;
-    };
+    using Notice = t3orb::Notice;
 
     // The creator, on a new macro.
     static std::unique_ptr<MacroEditorModel> creator(DeviceContext &context,
@@ -147,7 +141,7 @@ public:
 
 signals:
     void changed();
-    void notice(const MacroEditorModel::Notice &notice);
+    void notice(const t3orb::Notice &notice);
     // The overlay should close; the model does nothing after this.
     void closeRequested();
 

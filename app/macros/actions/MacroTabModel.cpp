@@ -177,9 +177,9 @@ QCoro::Task<MacroBindResult> MacroTabModel::bind(int position) {
     QCoro::Task<MacroBindResult> task = bindMacroToSelected(m_context, position);
     const MacroBindResult result = co_await std::move(task);
     if (*alive && result == MacroBindResult::LeftButtonRefused)
-        say(MacroNotice::Kind::Warning, text(QStringLiteral("leftBtnNoChange")), NoticeMs);
+        say(Notice::Kind::Warning, text(QStringLiteral("leftBtnNoChange")), NoticeMs);
     if (*alive && result == MacroBindResult::DoesNotFit)
-        say(MacroNotice::Kind::Error, macroMemoryFullText(m_context.translator(), memoryUse()),
+        say(Notice::Kind::Error, macroMemoryFullText(m_context.translator(), memoryUse()),
             NoticeMs);
     co_return result;
 }
@@ -250,7 +250,7 @@ QCoro::Task<bool> MacroTabModel::deleteOne(int position) {
     QCoro::Task<int> task = deleteMacros(m_context, {position});
     const int deleted = co_await std::move(task);
     if (*alive && deleted > 0)
-        say(MacroNotice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
+        say(Notice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
     co_return deleted > 0;
 }
 
@@ -268,7 +268,7 @@ QCoro::Task<bool> MacroTabModel::deleteSelected() {
     QCoro::Task<int> task = deleteMacros(m_context, positions);
     const int deleted = co_await std::move(task);
     if (*alive && deleted > 0)
-        say(MacroNotice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
+        say(Notice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
     co_return deleted > 0;
 }
 
@@ -306,9 +306,9 @@ QCoro::Task<void> MacroTabModel::importFile(QString path) {
     if (!file.ok()) {
         qCWarning(lcMacros).noquote() << "macro file refused:" << file.problem;
         if (file.status == BoundedFileRead::Status::TooLarge)
-            say(MacroNotice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
+            say(Notice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
         else
-            say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
+            say(Notice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
         co_return;
     }
     QCoro::Task<void> task = importBytes(file.bytes, name);
@@ -327,13 +327,13 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
     case MacroImportOutcome::Status::NotAMacroFile:
         co_return;
     case MacroImportOutcome::Status::ParsingFailure:
-        say(MacroNotice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
+        say(Notice::Kind::Error, text(QStringLiteral("parsingFailure")), ShortNoticeMs);
         co_return;
     case MacroImportOutcome::Status::TooLarge:
-        say(MacroNotice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
+        say(Notice::Kind::Error, text(QStringLiteral("macroFileTooLarge")), NoticeMs);
         co_return;
     case MacroImportOutcome::Status::DoesNotFit:
-        say(MacroNotice::Kind::Error, macroMemoryFullText(m_context.translator(), outcome.memory),
+        say(Notice::Kind::Error, macroMemoryFullText(m_context.translator(), outcome.memory),
             NoticeMs);
         co_return;
     case MacroImportOutcome::Status::Imported:
@@ -342,11 +342,11 @@ QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName)
     const QString imported = text(QStringLiteral("importSuccess"));
     const QString count = QStringLiteral(" x%1").arg(outcome.importedCount);
     if (outcome.limitReached)
-        say(MacroNotice::Kind::Warning,
+        say(Notice::Kind::Warning,
             imported + count + QStringLiteral("，") + text(QStringLiteral("maxLimit")),
             LimitNoticeMs);
     else
-        say(MacroNotice::Kind::Success, outcome.importedCount == 1 ? imported : imported + count,
+        say(Notice::Kind::Success, outcome.importedCount == 1 ? imported : imported + count,
             ShortNoticeMs);
 }
 
@@ -370,8 +370,8 @@ QString MacroTabModel::memoryAddsText(int position) const {
         {{QStringLiteral("bytes"), macroMemoryBytes(macros[position])}});
 }
 
-void MacroTabModel::say(MacroNotice::Kind kind, const QString &message, int durationMs) {
-    emit notice(MacroNotice{kind, message, durationMs});
+void MacroTabModel::say(Notice::Kind kind, const QString &message, int durationMs) {
+    emit notice(Notice{kind, message, durationMs, text(QStringLiteral("tips"))});
 }
 
 } // namespace t3orb

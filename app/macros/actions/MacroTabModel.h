@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Notice.h"
 #include "macros/MacroExport.h"
 #include "macros/MacroMemory.h"
-#include "macros/MacroNotice.h"
 
 #include "MacroListOperations.h"
 
@@ -138,13 +138,13 @@ public:
 
 signals:
     void changed();
-    void notice(const t3orb::MacroNotice &notice);
+    void notice(const t3orb::Notice &notice);
 
 private:
     void followList();
     void rebuildRows();
     bool isUserMacro(int position) const;
-    void say(MacroNotice::Kind kind, const QString &text, int durationMs);
+    void say(Notice::Kind kind, const QString &text, int durationMs);
     // Remaps order and selection for the positions of `deleted` going from the list.
     void forgetPositions(const QList<int> &deleted);
 

@@ -59,32 +59,32 @@ QCoro::Task<rapidfire::SaveResult> RapidFireModel::save() {
     m_saving = false;
     switch (result) {
     case SaveResult::Saved:
-        say(MacroNotice::Kind::Success, QStringLiteral("fireKeyConfigSuccess"));
+        say(Notice::Kind::Success, QStringLiteral("fireKeyConfigSuccess"));
         break;
     case SaveResult::NoButtonSelected:
-        say(MacroNotice::Kind::Warning, QStringLiteral("fireKeySelectFirst"));
+        say(Notice::Kind::Warning, QStringLiteral("fireKeySelectFirst"));
         break;
     case SaveResult::LeftButton:
-        say(MacroNotice::Kind::Error, QStringLiteral("fireKeyNotLeftBtn"));
+        say(Notice::Kind::Error, QStringLiteral("fireKeyNotLeftBtn"));
         break;
     case SaveResult::ListFull:
-        say(MacroNotice::Kind::Warning, QStringLiteral("maxLimit"));
+        say(Notice::Kind::Warning, QStringLiteral("maxLimit"));
         break;
     case SaveResult::DoesNotFit:
-        emit notice(MacroNotice{MacroNotice::Kind::Error,
-                                macroMemoryFullText(m_context.translator(), std::nullopt),
-                                NoticeMs});
+        emit notice(Notice{Notice::Kind::Error,
+                           macroMemoryFullText(m_context.translator(), std::nullopt), NoticeMs,
+                           text(QStringLiteral("tips"))});
         break;
     case SaveResult::Failed:
-        say(MacroNotice::Kind::Error, QStringLiteral("fireKeyConfigFail"));
+        say(Notice::Kind::Error, QStringLiteral("fireKeyConfigFail"));
         break;
     }
     emit changed();
     co_return result;
 }
 
-void RapidFireModel::say(MacroNotice::Kind kind, const QString &key) {
-    emit notice(MacroNotice{kind, text(key), NoticeMs});
+void RapidFireModel::say(Notice::Kind kind, const QString &key) {
+    emit notice(Notice{kind, text(key), NoticeMs, text(QStringLiteral("tips"))});
 }
 
 } // namespace t3orb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "macros/MacroNotice.h"
+#include "base/Notice.h"
 
 #include "RapidFireOperation.h"
 
@@ -43,10 +43,10 @@ public:
 
 signals:
     void changed();
-    void notice(const t3orb::MacroNotice &notice);
+    void notice(const t3orb::Notice &notice);
 
 private:
-    void say(MacroNotice::Kind kind, const QString &key);
+    void say(Notice::Kind kind, const QString &key);
 
     DeviceContext &m_context;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

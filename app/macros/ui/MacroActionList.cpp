@@ -8,7 +8,9 @@
 #include "keys/KeyEventCode.h"
 #include "keys/KeyTables.h"
 #include "macros/actions/MacroEditorModel.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,8 +29,6 @@ constexpr int CellPadding = 14;
 constexpr int ButtonSize = 18;
 constexpr int RowHeight =
     MacroActionList::MarkerHeight * 2 + MacroActionList::CellHeight + MacroActionList::RowGap;
-const QColor Remove{0xE5, 0x48, 0x4D};
-const QColor ReleaseMarker{0xF5, 0xA6, 0x23};
 
 QFont cellFont(const QWidget &widget) {
     QFont font = widget.font();
@@ -62,21 +62,13 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
     m_pauseEdit->setObjectName(QStringLiteral("pauseEditor"));
     m_pauseEdit->setAlignment(Qt::AlignCenter);
     m_pauseEdit->setMaxLength(6);
-    m_pauseEdit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 2px solid"
-                                              " %2; border-radius: 8px; font-size: 14px; }")
-                                   .arg(theme::Field.name(), theme::Accent.name()));
+    m_pauseEdit->setStyleSheet(theme::pauseFieldStyle());
     m_pauseEdit->hide();
     connect(m_pauseEdit, &QLineEdit::editingFinished, this, &MacroActionList::commitPause);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("insertMenu"));
-    m_menu->setStyleSheet(
-        QStringLiteral("QMenu { background-color: %1; border: 1px solid %2;"
-                       " border-radius: 10px; padding: 6px; }"
-                       "QMenu::item { padding: 9px 20px; border-radius: 6px;"
-                       " font-size: 14px; }"
-                       "QMenu::item:selected { background-color: %3; }")
-            .arg(theme::Panel.name(), theme::PanelBorder.name(), theme::Accent.name()));
+    m_menu->setStyleSheet(theme::insertMenuStyle());
     const struct {
         const char *key;
         std::optional<MacroEditorModel::Insert> kind;
@@ -205,14 +197,7 @@ void MacroActionList::refresh() {
     m_record->setText(m_translator.t(m_model.recordButtonKey()));
     m_record->setAccessibleName(m_record->text());
     const bool recording = m_model.recording();
-    m_record->setStyleSheet(
-        QStringLiteral("QPushButton#recordButton { background-color: %1; border: 1px solid %2;"
-                       " border-radius: 10px; padding: 0 18px; font-size: 14px; font-weight: 600;"
-                       " text-align: center; }"
-                       "QPushButton#recordButton:hover { border-color: %3; }")
-            .arg(recording ? QColor(0x4A, 0x16, 0x18).name() : theme::Raised.name(),
-                 recording ? Remove.name() : theme::PanelBorder.name(),
-                 recording ? Remove.name() : theme::Accent.name()));
+    m_record->setStyleSheet(theme::recordButtonStyle(recording));
     m_layout = layoutFor(width());
     m_record->setGeometry(m_layout.record);
     if (m_hover >= m_model.actions().size())
@@ -281,9 +266,7 @@ void MacroActionList::paintEvent(QPaintEvent *event) {
 
     if (!m_layout.emptyInsert.isNull()) {
         const QRect r = m_layout.emptyInsert;
-        painter.setPen(QPen(theme::TextMuted, 1.2, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        drawBorderedRect(painter, r, 10, Qt::NoBrush, QPen(theme::TextMuted, 1.2, Qt::DashLine));
         macropictures::plus(painter, r, theme::TextSoft);
     }
     // A long recording has thousands of cells; the scroll area shows a few rows of them.
@@ -306,16 +289,16 @@ void MacroActionList::paintEvent(QPaintEvent *event) {
     if (m_hover >= 0 && m_hover < m_layout.cells.size() && !m_dragging) {
         const QRect remove = removeRect(m_hover);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Remove);
+        painter.setBrush(theme::Remove);
         painter.drawEllipse(remove);
-        macropictures::cross(painter, remove, Qt::white);
+        macropictures::cross(painter, remove, theme::Text);
         if (!recording) {
             for (bool after : {false, true}) {
                 const QRect r = insertRect(m_hover, after);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(theme::Accent);
                 painter.drawEllipse(r);
-                macropictures::plus(painter, r, Qt::white);
+                macropictures::plus(painter, r, theme::Text);
             }
         }
     }
@@ -373,7 +356,7 @@ void MacroActionList::paintCell(QPainter &painter, int index, const QRect &rect)
     if (action.type == MacroAction::Key || action.type == MacroAction::MouseButton) {
         const bool press = isPress(action);
         macropictures::marker(painter, markerRect(index).adjusted(5, 2, -5, -2), press,
-                              press ? theme::Accent : ReleaseMarker);
+                              press ? theme::Accent : theme::ReleaseMarker);
     }
     painter.restore();
 }

@@ -13,6 +13,7 @@
 #include "widgets/ConfirmDialog.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/TickBox.h"
 #include "widgets/Toast.h"
 
@@ -34,7 +35,6 @@ namespace t3orb::ui {
 namespace {
 
 constexpr int HeaderHeight = 64;
-const QColor Taken{0xFF, 0x4D, 0x4F};
 
 // A loop-mode card of the creator's second step: its icon, label and explanation.
 class LoopCard : public QAbstractButton {
@@ -67,13 +67,13 @@ protected:
         const bool hot = underMouse() || showsFocus(*this);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(QPen(hot ? theme::Accent : theme::PanelBorder, hot ? 1.6 : 1));
-        painter.setBrush(hot ? QColor(0x0B, 0x1A, 0x33) : theme::Panel);
+        painter.setBrush(hot ? theme::LoopCardHot : theme::Panel);
         painter.drawRoundedRect(box, theme::PanelRadius, theme::PanelRadius);
         const QRectF badge(24, 24, 48, 48);
         painter.setPen(Qt::NoPen);
         painter.setBrush(hot ? theme::Accent : theme::Raised);
         painter.drawRoundedRect(badge, 12, 12);
-        macropictures::loopMode(painter, badge.adjusted(8, 8, -8, -8), m_mode, Qt::white);
+        macropictures::loopMode(painter, badge.adjusted(8, 8, -8, -8), m_mode, theme::Text);
         QFont font = this->font();
         font.setPixelSize(16);
         font.setWeight(QFont::Bold);
@@ -109,12 +109,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
-        painter.setPen(on ? Qt::NoPen : QPen(theme::PanelBorder, 1));
-        painter.setBrush(on ? theme::Accent
-                            : (underMouse() && isEnabled() ? theme::RaisedHover : theme::Raised));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        drawBorderedRect(painter, rect(), 8,
+                         on ? theme::Accent
+                            : (underMouse() && isEnabled() ? theme::RaisedHover : theme::Raised),
+                         on ? QColor(Qt::transparent) : theme::PanelBorder);
         macropictures::loopMode(painter, QRectF(rect()).adjusted(7, 7, -7, -7), m_mode,
-                                isEnabled() ? QColor(Qt::white) : theme::TextDisabled);
+                                isEnabled() ? theme::Text : theme::TextDisabled);
     }
 
 private:
@@ -125,12 +125,7 @@ QLabel *label(const QString &text, QWidget *parent, int pixelSize, const QColor 
               bool bold = false) {
     auto *l = new QLabel(text, parent);
     // Greyed while disabled: the header's texts are, during a recording.
-    l->setStyleSheet(
-        QStringLiteral("QLabel { background: transparent; font-size: %1px; color: %2;%3 }"
-                       "QLabel:disabled { color: %4; }")
-            .arg(pixelSize)
-            .arg(colour.name(QColor::HexArgb), bold ? " font-weight: 700;" : "",
-                 theme::TextDisabled.name()));
+    l->setStyleSheet(theme::editorLabelStyle(pixelSize, colour, bold));
     return l;
 }
 
@@ -140,12 +135,7 @@ QLineEdit *smallField(QWidget *parent, int width, int maxLength, const QString &
     field->setMaxLength(maxLength);
     field->setAlignment(Qt::AlignCenter);
     field->setAccessibleName(name);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2;"
-                                        " border-radius: 8px; font-size: 14px; }"
-                                        "QLineEdit:focus { border-color: %3; }"
-                                        "QLineEdit:disabled { color: %4; }")
-                             .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name(),
-                                  theme::TextDisabled.name()));
+    field->setStyleSheet(theme::editorFieldStyle());
     return field;
 }
 
@@ -165,25 +155,8 @@ QToolButton *iconButton(QWidget *parent, const QString &name,
     }
     button->setIcon(QIcon(picture));
     button->setIconSize(QSize(26, 26));
-    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none;"
-                                         " border-radius: 6px; }"
-                                         "QToolButton:hover { background-color: %1; }")
-                              .arg(theme::RaisedHover.name()));
+    button->setStyleSheet(theme::editorIconButtonStyle());
     return button;
-}
-
-Toast::Kind toastKind(MacroEditorModel::Notice::Kind kind) {
-    switch (kind) {
-    case MacroEditorModel::Notice::Kind::Success:
-        return Toast::Kind::Success;
-    case MacroEditorModel::Notice::Kind::Error:
-        return Toast::Kind::Error;
-    case MacroEditorModel::Notice::Kind::Warning:
-        return Toast::Kind::Warning;
-    case MacroEditorModel::Notice::Kind::Info:
-        break;
-    }
-    return Toast::Kind::Info;
 }
 
 // The window's picture, blurred by scaling down and up again.
@@ -208,9 +181,7 @@ MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
     setObjectName(QStringLiteral("macroOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("QLabel { background: transparent; }"
-                                 "QWidget[clear=\"true\"] { background: transparent; }"
-                                 "QScrollArea { background: transparent; border: none; }"));
+    setStyleSheet(theme::macroOverlayStyle());
     m_backdrop = blurred(window);
 
     auto *column = new QVBoxLayout(this);
@@ -225,13 +196,10 @@ MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
     column->addWidget(m_pages, 1);
 
     connect(m_model.get(), &MacroEditorModel::changed, this, &MacroOverlay::refresh);
-    connect(m_model.get(), &MacroEditorModel::notice, this,
-            [this](const MacroEditorModel::Notice &notice) {
-                if (m_window)
-                    Toast::show(m_window, toastKind(notice.kind),
-                                m_model->text(QStringLiteral("tips")), notice.text,
-                                notice.durationMs);
-            });
+    connect(m_model.get(), &MacroEditorModel::notice, this, [this](const Notice &notice) {
+        if (m_window)
+            Toast::show(m_window, notice);
+    });
     connect(m_model.get(), &MacroEditorModel::closeRequested, this, &MacroOverlay::close);
     // A session rebuilt under the window takes its context along: the overlay goes first.
     connect(&context, &QObject::destroyed, this, [this] {
@@ -307,8 +275,7 @@ QWidget *MacroOverlay::buildHeader() {
     m_nameEditField = smallField(m_nameEdit, 220, MaxMacroNameLength, QStringLiteral("为宏命名"));
     m_nameEditField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameEditField->setPlaceholderText(QStringLiteral("为宏命名"));
-    m_nameEditField->setStyleSheet(m_nameEditField->styleSheet() +
-                                   QStringLiteral("QLineEdit { padding: 0 10px; }"));
+    m_nameEditField->setStyleSheet(theme::editorNameFieldStyle());
     connect(m_nameEditField, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_model->typeInNameEditor(text); });
     connect(m_nameEditField, &QLineEdit::returnPressed, this, [this] { m_model->confirmName(); });
@@ -322,7 +289,8 @@ QWidget *MacroOverlay::buildHeader() {
     editRow->addWidget(confirm);
     editRow->addWidget(cancel);
     editColumn->addLayout(editRow);
-    m_nameEditTaken = label(m_model->text(QStringLiteral("isHave")), m_nameEdit, 12, Taken);
+    m_nameEditTaken =
+        label(m_model->text(QStringLiteral("isHave")), m_nameEdit, 12, theme::NameTaken);
     editColumn->addWidget(m_nameEditTaken);
     row->addWidget(m_nameEdit);
     row->addStretch(1);
@@ -351,17 +319,13 @@ QWidget *MacroOverlay::buildNameStep() {
     auto *box = new QFrame(page);
     box->setObjectName(QStringLiteral("nameStepBox"));
     box->setFixedSize(560, 72);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#nameStepBox { background-color: %1; border: 1px"
-                       " solid %2; border-radius: 16px; }")
-            .arg(QColor(0x14, 0x14, 0x14, 220).name(QColor::HexArgb), theme::Track.name()));
+    box->setStyleSheet(theme::nameStepBoxStyle());
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(24, 0, 20, 0);
     m_nameInput = new QLineEdit(box);
     m_nameInput->setObjectName(QStringLiteral("macroNameInput"));
     m_nameInput->setMaxLength(MaxMacroNameLength);
-    m_nameInput->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none;"
-                                              " font-size: 24px; font-weight: 600; }"));
+    m_nameInput->setStyleSheet(theme::nameStepInputStyle());
     m_nameInput->setAlignment(Qt::AlignCenter);
     connect(m_nameInput, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_model->typeName(text))
@@ -377,7 +341,7 @@ QWidget *MacroOverlay::buildNameStep() {
     hint->setObjectName(QStringLiteral("pleaseEnter"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    m_nameInputTaken = label(m_model->text(QStringLiteral("isHave")), page, 14, Taken);
+    m_nameInputTaken = label(m_model->text(QStringLiteral("isHave")), page, 14, theme::NameTaken);
     column->addWidget(m_nameInputTaken, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
@@ -419,11 +383,7 @@ QWidget *MacroOverlay::buildBody() {
     outer->setContentsMargins(32, 8, 32, 32);
     auto *panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("macroBody"));
-    panel->setStyleSheet(
-        QStringLiteral("QFrame#macroBody { background-color: %1; border: 1px"
-                       " solid %2; border-radius: %3px; }")
-            .arg(QColor(0x12, 0x12, 0x12, 235).name(QColor::HexArgb), theme::PanelBorder.name())
-            .arg(theme::PanelRadius));
+    panel->setStyleSheet(theme::macroBodyStyle());
     outer->addWidget(panel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 18, 24, 18);
@@ -487,8 +447,7 @@ QWidget *MacroOverlay::buildBody() {
 
     auto *divider = new QFrame(panel);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background-color: %1; border: none;").arg(theme::PanelBorder.name()));
+    divider->setStyleSheet(theme::borderlessRuleStyle());
     column->addWidget(divider);
 
     auto *scroll = new QScrollArea(panel);
@@ -590,7 +549,9 @@ void MacroOverlay::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!m_backdrop.isNull())
         painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), QColor(0, 0, 0, shadeAlpha()));
+    QColor shade = theme::Page;
+    shade.setAlpha(shadeAlpha());
+    painter.fillRect(rect(), shade);
 }
 
 void MacroOverlay::askBeforeExit() {
@@ -602,16 +563,8 @@ void MacroOverlay::askBeforeExit() {
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setConfirmText(m_model->text(QStringLiteral("saveExit")));
     // A third answer between the two: leave without saving.
-    auto *direct = new QPushButton(m_model->text(QStringLiteral("directExit")), question);
+    QPushButton *direct = question->addButton(m_model->text(QStringLiteral("directExit")));
     direct->setObjectName(QStringLiteral("directExit"));
-    direct->setMinimumSize(112, 38);
-    direct->setCursor(Qt::PointingHandCursor);
-    direct->setAccessibleName(direct->text());
-    if (auto *column = qobject_cast<QVBoxLayout *>(question->layout())) {
-        if (auto *buttons =
-                qobject_cast<QHBoxLayout *>(column->itemAt(column->count() - 1)->layout()))
-            buttons->insertWidget(buttons->count() - 1, direct);
-    }
     connect(direct, &QPushButton::clicked, question, [this, question] {
         question->done(QDialog::Rejected);
         if (m_model)

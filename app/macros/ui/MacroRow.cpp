@@ -1,6 +1,7 @@
 #include "MacroRow.h"
 
 #include "macros/actions/MacroTabModel.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@ namespace {
 constexpr int IconSize = 28;
 constexpr int Inset = 8;
 constexpr int TickSize = 16;
-// The bar that marks where a dragged row lands; no other screen draws it.
-const QColor DropBar{0x3B, 0x82, 0xF6};
 
 void drawPencil(QPainter &painter, const QRectF &box, const QColor &colour) {
     const QPointF c = box.center();
@@ -88,7 +87,6 @@ void MacroRow::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_dragged)
         painter.setOpacity(DraggedOpacity);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
     const bool hovered = underMouse() && !m_dragged;
     QColor fill = hovered ? theme::RaisedHover : theme::Raised;
     QColor border = Qt::transparent;
@@ -100,16 +98,15 @@ void MacroRow::paintEvent(QPaintEvent *) {
         border = theme::Accent;
     if (hasFocus())
         border = theme::FocusRing;
-    painter.setPen(border.alpha() ? QPen(border, 1) : Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(area, theme::ControlRadius, theme::ControlRadius);
+    const QRectF area = drawBorderedRect(painter, QRectF(rect()).adjusted(0, 2, 0, -2),
+                                         theme::ControlRadius, fill, border);
 
     qreal left = area.left() + 14;
     if (m_look.batch) {
         const QRectF tick(left, area.center().y() - TickSize / 2.0, TickSize, TickSize);
-        painter.setPen(m_look.selected ? Qt::NoPen : QPen(theme::TrackInactive, 1));
-        painter.setBrush(m_look.selected ? theme::Accent : QColor(Qt::transparent));
-        painter.drawRoundedRect(tick.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        drawBorderedRect(painter, tick, 4,
+                         m_look.selected ? theme::Accent : QColor(Qt::transparent),
+                         m_look.selected ? QColor(Qt::transparent) : theme::TrackInactive);
         if (m_look.selected) {
             painter.setPen(QPen(theme::Text, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPointF c = tick.center();
@@ -143,7 +140,7 @@ void MacroRow::paintEvent(QPaintEvent *) {
 
     if (m_dropTarget) {
         painter.setOpacity(1);
-        painter.fillRect(QRectF(area.left(), 0, area.width(), 2), DropBar);
+        painter.fillRect(QRectF(area.left(), 0, area.width(), 2), theme::DropBar);
     }
 }
 

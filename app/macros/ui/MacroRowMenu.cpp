@@ -1,6 +1,7 @@
 #include "MacroRowMenu.h"
 
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,13 +14,7 @@ MacroRowMenu::MacroRowMenu(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(2);
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
-                       " padding: 0 14px; min-height: 32px; min-width: 96px; font-size: 13px;"
-                       " text-align: left; }"
-                       "QPushButton:hover, QPushButton:focus { background-color: %1; }"
-                       "QPushButton#delete { color: %2; }")
-            .arg(theme::RaisedHover.name(), theme::Error.name()));
+    setStyleSheet(theme::macroRowMenuStyle());
     m_delete->setObjectName(QStringLiteral("delete"));
     for (QPushButton *button : {m_export, m_delete}) {
         button->setCursor(Qt::PointingHandCursor);

@@ -1,10 +1,8 @@
 #include "MacroTab.h"
 
-#include "MacroNoticeToast.h"
 #include "MacroRow.h"
 #include "MacroRowMenu.h"
 #include "MemoryMeter.h"
-#include "PageStyle.h"
 #include "SelectAllBox.h"
 
 #include "context/DeviceContext.h"
@@ -12,6 +10,7 @@
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
 #include "base/ClockTimeout.h"
 #include "hid/HidSession.h"
@@ -42,12 +41,7 @@ QPushButton *linkButton(QWidget *parent) {
     auto *button = new QPushButton(parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; padding: 2px 4px;"
-                       " color: %1; font-size: 13px; }"
-                       "QPushButton:hover, QPushButton:focus { color: %2; }"
-                       "QPushButton:disabled { color: %3; }")
-            .arg(theme::Accent.name(), theme::FocusRing.name(), theme::TextDisabled.name()));
+    button->setStyleSheet(theme::linkButtonStyle());
     return button;
 }
 } // namespace
@@ -73,8 +67,7 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
     column->setSpacing(12);
 
     m_tip->setWordWrap(true);
-    m_tip->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    m_tip->setStyleSheet(theme::tipTextStyle());
     column->addWidget(m_tip);
 
     auto *buttons = new QHBoxLayout;
@@ -90,8 +83,7 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 4, 0, 0);
-    m_header->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(theme::Text.name()));
+    m_header->setStyleSheet(theme::textStyle(14, theme::Text, 700));
     // A long switch text (some languages) wraps the header rather than cutting the count.
     m_header->setWordWrap(true);
     m_batchSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -135,9 +127,7 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
 
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; padding: 24px 16px;"
-                                          " border: 1px dashed %2; border-radius: 8px;")
-                               .arg(theme::TextMuted.name(), theme::Track.name()));
+    m_empty->setStyleSheet(theme::emptyListStyle());
     m_list->insertWidget(0, m_empty);
 
     connect(m_menu, &MacroRowMenu::entered, this, [this] { m_menuClose->stop(); });
@@ -151,9 +141,7 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
         askDelete(position);
     });
 
-    setStyleSheet(macroPageStyleSheet() +
-                  QStringLiteral("#batchBar { background-color: %1; border-radius: 8px; }")
-                      .arg(theme::Field.name()));
+    setStyleSheet(theme::macroTabStyle());
     connect(m_model, &MacroTabModel::changed, this, &MacroTab::refresh);
     connect(m_model, &MacroTabModel::notice, this, &MacroTab::showNotice);
     refresh();
@@ -254,9 +242,8 @@ void MacroTab::refreshRows() {
         closeMenu();
 }
 
-void MacroTab::showNotice(const MacroNotice &notice) {
-    Toast::show(this, toastKind(notice.kind), m_context.t(QStringLiteral("tips")), notice.text,
-                notice.durationMs);
+void MacroTab::showNotice(const Notice &notice) {
+    Toast::show(this, notice);
 }
 
 void MacroTab::openMenu(int position) {

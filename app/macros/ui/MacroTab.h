@@ -17,7 +17,7 @@ namespace t3orb {
 class ClockTimeout;
 class DeviceContext;
 class MacroTabModel;
-struct MacroNotice;
+struct Notice;
 } // namespace t3orb
 
 namespace t3orb::ui {
@@ -71,7 +71,7 @@ signals:
 private:
     void refresh();
     void refreshRows();
-    void showNotice(const t3orb::MacroNotice &notice);
+    void showNotice(const t3orb::Notice &notice);
     void openMenu(int position);
     void closeMenu();
     void askDelete(int position);

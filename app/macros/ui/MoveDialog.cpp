@@ -3,6 +3,7 @@
 #include "i18n/Translator.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -22,10 +23,7 @@ QLineEdit *numberField(QWidget *parent, const QString &accessibleName,
     auto *field = new QLineEdit(parent);
     field->setFixedSize(96, 36);
     field->setAccessibleName(accessibleName);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2;"
-                                        " border-radius: 8px; padding: 0 10px; font-size: 14px; }"
-                                        "QLineEdit:focus { border-color: %3; }")
-                             .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name()));
+    field->setStyleSheet(theme::moveFieldStyle());
     QObject::connect(field, &QLineEdit::textEdited, field, [field, keep](const QString &text) {
         const QString kept = keep(text);
         if (kept != text)
@@ -36,7 +34,7 @@ QLineEdit *numberField(QWidget *parent, const QString &accessibleName,
 
 QLabel *caption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+    label->setStyleSheet(theme::dialogTextStyle());
     return label;
 }
 
@@ -67,7 +65,7 @@ MoveDialog::MoveDialog(Translator &translator, const MoveFields &fields, QWidget
 
     auto *head = new QHBoxLayout;
     auto *title = new QLabel(translator.t(QStringLiteral("insertMouseMove")), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setStyleSheet(theme::dialogTitleStyle());
     head->addWidget(title, 1);
     head->addWidget(makeCloseButton(translator.t(QStringLiteral("cancel"))), 0, Qt::AlignTop);
     column->addLayout(head);

@@ -1,13 +1,11 @@
 #include "RapidFireTab.h"
 
-#include "MacroNoticeToast.h"
-#include "PageStyle.h"
-
 #include "context/DeviceContext.h"
 #include "macros/actions/RapidFireModel.h"
 #include "widgets/KeepFocus.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
 
 #include <QHBoxLayout>
@@ -22,23 +20,21 @@ constexpr int FieldHeight = 40;
 
 QLabel *caption(QWidget *parent) {
     auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme::TextSoft.name()));
+    label->setStyleSheet(theme::fieldLabelStyle());
     return label;
 }
 
 QLabel *tip(QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(theme::TextMuted.name()));
+    label->setStyleSheet(theme::tipTextStyle());
     return label;
 }
 
 // The unit inside the right end of a field.
 QLabel *unitIn(NumberField *field) {
     auto *unit = new QLabel(field);
-    unit->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                            .arg(theme::TextMuted.name()));
+    unit->setStyleSheet(theme::clearTextStyle(13, theme::TextMuted));
     auto *row = new QHBoxLayout(field);
     row->setContentsMargins(0, 0, 12, 0);
     row->addStretch(1);
@@ -82,7 +78,7 @@ RapidFireTab::RapidFireTab(DeviceContext &context, QWidget *parent)
     column->addWidget(m_save);
     column->addStretch(1);
 
-    setStyleSheet(macroPageStyleSheet());
+    setStyleSheet(theme::macroPageStyle());
     connect(m_interval, &QLineEdit::textEdited, m_model, &RapidFireModel::editInterval);
     connect(m_count, &QLineEdit::textEdited, m_model, &RapidFireModel::editCount);
     connect(m_save, &QPushButton::clicked, m_model, [this] { m_model->save(); });
@@ -120,9 +116,8 @@ void RapidFireTab::refresh() {
     showValue(m_count, m_model->count());
 }
 
-void RapidFireTab::showNotice(const MacroNotice &notice) {
-    Toast::show(this, toastKind(notice.kind), m_context.t(QStringLiteral("tips")), notice.text,
-                notice.durationMs);
+void RapidFireTab::showNotice(const Notice &notice) {
+    Toast::show(this, notice);
 }
 
 } // namespace t3orb::ui

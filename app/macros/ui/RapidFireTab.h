@@ -9,7 +9,7 @@ class QPushButton;
 namespace t3orb {
 class DeviceContext;
 class RapidFireModel;
-struct MacroNotice;
+struct Notice;
 } // namespace t3orb
 
 namespace t3orb::ui {
@@ -35,7 +35,7 @@ protected:
 
 private:
     void refresh();
-    void showNotice(const t3orb::MacroNotice &notice);
+    void showNotice(const t3orb::Notice &notice);
 
     DeviceContext &m_context;
     RapidFireModel *m_model;

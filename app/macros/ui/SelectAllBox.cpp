@@ -1,5 +1,6 @@
 #include "SelectAllBox.h"
 
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 #include <QKeyEvent>
@@ -34,11 +35,11 @@ QSize SelectAllBox::sizeHint() const {
 void SelectAllBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, (height() - Box) / 2.0 + 0.5, Box - 1, Box - 1);
     const bool on = m_state != Qt::Unchecked;
-    painter.setPen(on ? Qt::NoPen : QPen(hasFocus() ? theme::FocusRing : theme::TrackInactive, 1));
-    painter.setBrush(on ? theme::Accent : QColor(Qt::transparent));
-    painter.drawRoundedRect(box, 4, 4);
+    const QRectF box = drawBorderedRect(
+        painter, QRectF(0, (height() - Box) / 2.0, Box, Box), 4,
+        on ? theme::Accent : QColor(Qt::transparent),
+        on ? QColor(Qt::transparent) : (hasFocus() ? theme::FocusRing : theme::TrackInactive));
     painter.setPen(QPen(theme::Text, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = box.center();
     if (m_state == Qt::Checked)

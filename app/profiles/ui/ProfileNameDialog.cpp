@@ -4,6 +4,7 @@
 #include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     const QString title = mode == Mode::Create ? translator.t(QStringLiteral("createConfig"))
                                                : translator.t(QStringLiteral("rename"));
     auto *titleLabel = new QLabel(title, this);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    titleLabel->setStyleSheet(theme::dialogTitleStyle());
     head->addWidget(titleLabel, 1);
     auto *close = makeCloseButton(translator.t(QStringLiteral("cancel")));
     head->addWidget(close, 0, Qt::AlignTop);
@@ -45,8 +46,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
                                               : translator.t(QStringLiteral("enterConfigName"));
     auto *leadLabel = new QLabel(lead, this);
     leadLabel->setWordWrap(true);
-    leadLabel->setStyleSheet(
-        QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+    leadLabel->setStyleSheet(theme::dialogTextStyle());
     column->addWidget(leadLabel);
     column->addSpacing(12);
 
@@ -54,10 +54,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("nameBox"));
     box->setFixedHeight(40);
-    box->setStyleSheet(QStringLiteral("QFrame#nameBox { background-color: %1; border: 1px solid"
-                                      " %2; border-radius: 8px; margin-right: 8px; }"
-                                      "QFrame#nameBox:focus-within { border-color: %3; }")
-                           .arg(theme::Field.name(), theme::Track.name(), theme::Accent.name()));
+    box->setStyleSheet(theme::nameBoxStyle());
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 0, 18, 0);
     boxRow->setSpacing(6);
@@ -66,8 +63,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     m_field->setPlaceholderText(translator.t(QStringLiteral("enterConfigName")));
     m_field->setAccessibleName(translator.t(QStringLiteral("enterConfigName")));
     m_field->setFrame(false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none;"
-                                          " font-size: 14px; }"));
+    m_field->setStyleSheet(theme::bareFieldStyle());
     m_field->installEventFilter(this);
     boxRow->addWidget(m_field, 1);
     m_clear = new QToolButton(box);
@@ -77,26 +73,20 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setAccessibleName(QStringLiteral("Clear"));
-    m_clear->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none;"
-                                          " border-radius: 10px; }"
-                                          "QToolButton:hover { background-color: %2; }")
-                               .arg(theme::Raised.name(), theme::RaisedHover.name()));
+    m_clear->setStyleSheet(theme::nameClearStyle());
     connect(m_clear, &QToolButton::clicked, m_field, [this] {
         m_field->clear();
         m_field->setFocus();
     });
     boxRow->addWidget(m_clear);
     m_counter = new QLabel(box);
-    m_counter->setStyleSheet(QStringLiteral("QLabel { background: transparent; font-size: 12px;"
-                                            " color: %1; }")
-                                 .arg(theme::TextMuted.name()));
+    m_counter->setStyleSheet(theme::counterStyle());
     boxRow->addWidget(m_counter);
     column->addWidget(box);
 
     m_error = new QLabel(this);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: %1; padding-top: 6px;").arg(theme::Error.name()));
+    m_error->setStyleSheet(theme::fieldErrorStyle());
     column->addWidget(m_error);
     keepRoomForErrors(Width - column->contentsMargins().left() - column->contentsMargins().right());
     column->addSpacing(24);

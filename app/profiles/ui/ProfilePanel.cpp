@@ -10,6 +10,7 @@
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
 
 #include <QDragEnterEvent>
@@ -42,7 +43,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x33, 0xC1, 0x69));
+        painter.setBrush(theme::Online);
         painter.drawEllipse(rect());
     }
 };
@@ -67,7 +68,7 @@ ProfilePanel::ProfilePanel(DeviceContext &context, QWidget *parent)
     setObjectName(QStringLiteral("profilePanel"));
     setFixedWidth(Width);
     setAcceptDrops(true);
-    setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+    setStyleSheet(theme::clearLabelsStyle());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 1, 0); // the right border
@@ -78,19 +79,17 @@ ProfilePanel::ProfilePanel(DeviceContext &context, QWidget *parent)
     titleRow->setSpacing(10);
     titleRow->addWidget(new StatusDot(this), 0, Qt::AlignVCenter);
     m_title = new QLabel(this);
-    m_title->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(theme::Text.name()));
+    m_title->setStyleSheet(theme::textStyle(20, theme::Text, 700));
     titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     auto *titleBox = new QWidget(this);
     titleBox->setFixedHeight(TitleHeight);
     titleBox->setLayout(titleRow);
-    titleBox->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    titleBox->setStyleSheet(theme::clearStyle());
     column->addWidget(titleBox);
 
     auto *divider = new QFrame(this);
     divider->setFixedSize(DividerWidth, 1);
-    divider->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: none; }")
-                               .arg(theme::TopBarBorder.name()));
+    divider->setStyleSheet(theme::titleDividerStyle());
     column->addWidget(divider, 0, Qt::AlignHCenter);
 
     auto *actions = new QHBoxLayout;
@@ -113,8 +112,7 @@ ProfilePanel::ProfilePanel(DeviceContext &context, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                                         " { background: transparent; }"));
+    scroll->setStyleSheet(theme::clearScrollAreaStyle());
     auto *listBox = new QWidget(scroll);
     m_list = new QVBoxLayout(listBox);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -187,9 +185,8 @@ void ProfilePanel::moveFocus(int index, int steps) {
         m_rows[target]->setFocus(Qt::TabFocusReason);
 }
 
-void ProfilePanel::notify(int kind, const QString &title, const QString &text, int ms,
-                          bool belowTopBar) {
-    Toast *toast = Toast::show(this, Toast::Kind(kind), title, text, ms);
+void ProfilePanel::notify(const Notice &notice, bool belowTopBar) {
+    Toast *toast = Toast::show(this, notice);
     if (toast && belowTopBar)
         toast->setTopMargin(NoticeTop);
 }
@@ -208,8 +205,8 @@ void ProfilePanel::openCreateDialog() {
     auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Create, *m_model,
                                          m_context.translator(), -1, this);
     connect(dialog, &ProfileNameDialog::done, this, [this] {
-        notify(int(Toast::Kind::Success), QString(), m_context.t(QStringLiteral("createSuccess")),
-               3000, true);
+        notify({Notice::Kind::Success, m_context.t(QStringLiteral("createSuccess")), 3000, {}},
+               true);
     });
     keepDialog(dialog);
 }
@@ -220,8 +217,8 @@ void ProfilePanel::openRenameDialog(int index) {
     auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Rename, *m_model,
                                          m_context.translator(), index, this);
     connect(dialog, &ProfileNameDialog::done, this, [this] {
-        notify(int(Toast::Kind::Success), QString(), m_context.t(QStringLiteral("succeededRename")),
-               2000, false);
+        notify({Notice::Kind::Success, m_context.t(QStringLiteral("succeededRename")), 2000, {}},
+               false);
     });
     keepDialog(dialog);
 }
@@ -230,8 +227,7 @@ void ProfilePanel::askDelete(int index) {
     if (!m_model->deletable(index))
         return;
     if (m_model->rows()[index].active) {
-        notify(int(Toast::Kind::Error), QString(), m_context.t(QStringLiteral("noAllowDel")), 2000,
-               true);
+        notify({Notice::Kind::Error, m_context.t(QStringLiteral("noAllowDel")), 2000, {}}, true);
         return;
     }
     const QString message =
@@ -248,8 +244,8 @@ void ProfilePanel::askDelete(int index) {
         if (m_model->storedName(index) != stored)
             return;
         if (m_model->remove(index) == ProfilePanelModel::DeleteOutcome::Deleted)
-            notify(int(Toast::Kind::Success), QString(),
-                   m_context.t(QStringLiteral("deleteSuccess")), 2000, false);
+            notify({Notice::Kind::Success, m_context.t(QStringLiteral("deleteSuccess")), 2000, {}},
+                   false);
     });
     keepDialog(dialog);
 }
@@ -275,9 +271,10 @@ void ProfilePanel::importFiles(const QStringList &paths) {
         const ProfileImportNotice notice = profileImportNotice(m_model->importFile(path));
         if (notice.textKey.isEmpty())
             continue;
-        notify(int(notice.success ? Toast::Kind::Success : Toast::Kind::Error),
-               notice.titleKey.isEmpty() ? QString() : m_context.t(notice.titleKey),
-               m_context.t(notice.textKey), 3000, true);
+        notify({notice.success ? Notice::Kind::Success : Notice::Kind::Error,
+                m_context.t(notice.textKey), 3000,
+                notice.titleKey.isEmpty() ? QString() : m_context.t(notice.titleKey)},
+               true);
     }
 }
 

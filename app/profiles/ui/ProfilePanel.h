@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace t3orb {
 class DeviceContext;
 class ProfilePanelModel;
+struct Notice;
 } // namespace t3orb
 
 namespace t3orb::ui {
@@ -59,7 +60,7 @@ private:
     void retranslate();
     void switchTo(int index);
     void moveFocus(int index, int steps);
-    void notify(int kind, const QString &title, const QString &text, int ms, bool belowTopBar);
+    void notify(const Notice &notice, bool belowTopBar);
     void keepDialog(QDialog *dialog);
 
     DeviceContext &m_context;

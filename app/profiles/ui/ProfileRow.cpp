@@ -2,6 +2,7 @@
 
 #include "i18n/Translator.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,23 +29,12 @@ ProfileRow::ProfileRow(int index, Translator &translator, QWidget *parent)
     m_more->setFocusPolicy(Qt::NoFocus);
     m_more->setFixedSize(MoreSize, MoreSize);
     m_more->setCursor(Qt::PointingHandCursor);
-    m_more->setStyleSheet(
-        QStringLiteral("QToolButton { background: transparent; border: none;"
-                       " border-radius: 6px; font-size: 18px; color: %1; }"
-                       "QToolButton:hover { background-color: %2; color: %3; }")
-            .arg(theme::TextMuted.name(), theme::RaisedHover.name(), theme::Text.name()));
+    m_more->setStyleSheet(theme::moreButtonStyle());
     m_more->installEventFilter(this);
     connect(m_more, &QToolButton::clicked, this, &ProfileRow::openMenu);
 
     m_menu = new QMenu(this);
-    m_menu->setStyleSheet(
-        QStringLiteral("QMenu { background-color: %1; border: 1px solid %2; border-radius: 8px;"
-                       " padding: 6px 0; }"
-                       "QMenu::item { padding: 8px 28px 8px 20px; color: %3; font-size: 14px; }"
-                       "QMenu::item:selected { background-color: %4; }"
-                       "QMenu::item:disabled { color: %5; }")
-            .arg(theme::Raised.name(), theme::PanelBorder.name(), theme::Text.name(),
-                 theme::RaisedHover.name(), theme::TrackInactive.name()));
+    m_menu->setStyleSheet(theme::profileMenuStyle());
     m_rename = m_menu->addAction(QString(), this, [this] { emit renameRequested(m_index); });
     m_export = m_menu->addAction(QString(), this, [this] { emit exportRequested(m_index); });
     m_delete = m_menu->addAction(QString(), this, [this] { emit deleteRequested(m_index); });

@@ -146,10 +146,11 @@ QCoro::Task<bool> SystemScreenModel::updateFrom(QString location) {
         co_return ok;
 
     const QString title = m_context.t(QStringLiteral("upgrade"));
-    emit notice(ok ? Notice{Notice::Kind::Success, title,
-                            m_context.t(QStringLiteral("firmwareUpdateSuccess")), UpdateNoticeMs}
-                   : Notice{Notice::Kind::Error, title,
-                            m_context.t(QStringLiteral("firmwareUpdateFail")), UpdateNoticeMs});
+    emit notice(ok ? Notice{Notice::Kind::Success,
+                            m_context.t(QStringLiteral("firmwareUpdateSuccess")), UpdateNoticeMs,
+                            title}
+                   : Notice{Notice::Kind::Error, m_context.t(QStringLiteral("firmwareUpdateFail")),
+                            UpdateNoticeMs, title});
     m_running = false;
     emit changed();
     m_progressReset = m_context.hid().clock()->start(ProgressResetMs, [this] {
@@ -165,8 +166,8 @@ QCoro::Task<void> SystemScreenModel::restoreFactorySettings() {
     co_await t3orb::restoreFactorySettings(m_context, mouse);
     if (!self)
         co_return;
-    emit notice({Notice::Kind::Success, m_context.t(QStringLiteral("restoreFactorySetting")),
-                 m_context.t(QStringLiteral("mouseReset")), ResetNoticeMs});
+    emit notice({Notice::Kind::Success, m_context.t(QStringLiteral("mouseReset")), ResetNoticeMs,
+                 m_context.t(QStringLiteral("restoreFactorySetting"))});
 }
 
 } // namespace t3orb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features.h"
+#include "base/Notice.h"
 #include "firmware/FirmwareUpdater.h"
 
 #include <QList>
@@ -36,13 +37,7 @@ public:
     // How strongly a row's tip is drawn.
     enum class Tone { Full, Half, Accent };
 
-    struct Notice {
-        enum class Kind { Success, Error };
-        Kind kind = Kind::Success;
-        QString title;
-        QString text;
-        int durationMs = 0;
-    };
+    using Notice = t3orb::Notice;
 
     SystemScreenModel(DeviceContext &context, Features features, QObject *parent = nullptr);
     ~SystemScreenModel() override;
@@ -85,7 +80,7 @@ public:
 
 signals:
     void changed();
-    void notice(const t3orb::SystemScreenModel::Notice &notice);
+    void notice(const t3orb::Notice &notice);
 
 private:
     void rebuildRows();

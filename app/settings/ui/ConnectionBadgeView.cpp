@@ -2,6 +2,7 @@
 
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,7 @@ ConnectionBadgeView::ConnectionBadgeView(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     m_picture->setFixedSize(IconSize, IconSize);
-    m_text->setStyleSheet(
-        QStringLiteral("font-size: 14px; font-weight: 500; color: %1;").arg(theme::Text.name()));
+    m_text->setStyleSheet(theme::textStyle(14, theme::Text, 500));
     row->addWidget(m_picture);
     row->addWidget(m_text);
 }

@@ -3,6 +3,7 @@
 #include "widgets/MarkedSlider.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,10 +33,9 @@ DpiLevelCard::DpiLevelCard(int level, QWidget *parent)
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     m_dot->setFixedSize(DotSize, DotSize);
-    m_number->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    m_number->setStyleSheet(theme::textStyle(18, {}, 700));
     auto *unit = new QLabel(QStringLiteral("DPI"), this);
-    unit->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
-                            .arg(theme::TextMuted.name()));
+    unit->setStyleSheet(theme::textStyle(12, theme::TextMuted, 600));
     head->addWidget(m_dot, 0, Qt::AlignVCenter);
     head->addWidget(m_number, 0, Qt::AlignVCenter);
     head->addWidget(unit, 0, Qt::AlignVCenter);
@@ -55,9 +55,7 @@ DpiLevelCard::DpiLevelCard(int level, QWidget *parent)
 void DpiLevelCard::setColor(const QString &color) {
     const QColor dot =
         QColor::fromString(color).isValid() ? QColor::fromString(color) : theme::TextMuted;
-    m_dot->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
-                             .arg(dot.name())
-                             .arg(DotSize / 2));
+    m_dot->setStyleSheet(theme::dotStyle(dot, DotSize / 2));
 }
 
 void DpiLevelCard::setCurrent(bool current) {

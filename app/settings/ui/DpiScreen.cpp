@@ -9,6 +9,7 @@
 #include "widgets/MarkedSlider.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,8 +40,7 @@ DpiScreen::DpiScreen(DeviceContext &context, Features features, QWidget *parent)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         m_countLabel = new QLabel(m_countRow);
-        m_countLabel->setStyleSheet(
-            QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+        m_countLabel->setStyleSheet(theme::dialogTextStyle());
         row->addWidget(m_countLabel);
         row->addSpacing(4);
         head->addWidget(m_countRow);
@@ -132,7 +132,7 @@ void DpiScreen::rebuildCards() {
             auto *button = new QPushButton(QString::number(n), m_countRow);
             button->setFixedSize(36, 36);
             // A square with its number: the sheet's side padding would crowd the digit out.
-            button->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
+            button->setStyleSheet(theme::tightButtonStyle());
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(QStringLiteral("%1 %2").arg(m_countLabel->text()).arg(n));
             connect(button, &QPushButton::clicked, m_model,

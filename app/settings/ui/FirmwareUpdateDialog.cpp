@@ -5,10 +5,10 @@
 #include "context/DeviceContext.h"
 #include "settings/actions/SystemScreenModel.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,25 +16,21 @@ namespace t3orb::ui {
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(SystemScreenModel &model, DeviceContext &context,
                                            QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(model), m_context(context),
-      m_title(new QLabel(this)), m_question(new QLabel(this)), m_message(new QLabel(this)),
+    : PanelDialog(parent), m_model(model), m_context(context), m_title(new QLabel(this)),
+      m_question(new QLabel(this)), m_message(new QLabel(this)),
       m_bar(new StripedProgressBar(this)), m_cancel(new QPushButton(this)),
       m_confirm(new QPushButton(this)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
     setFixedWidth(480);
-    setStyleSheet(QStringLiteral("QDialog, QLabel { background-color: transparent; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(0);
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    m_title->setStyleSheet(theme::dialogTitleStyle());
     column->addWidget(m_title);
     column->addSpacing(14);
     for (QLabel *label : {m_question, m_message}) {
         label->setWordWrap(true);
-        label->setStyleSheet(
-            QStringLiteral("font-size: 14px; color: %1;").arg(theme::TextSoft.name()));
+        label->setStyleSheet(theme::dialogTextStyle());
         column->addWidget(label);
     }
     column->addSpacing(12);
@@ -43,7 +39,7 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(SystemScreenModel &model, DeviceConte
     // The buttons and the room above them go away together while an update runs.
     m_buttonRow = new QWidget(this);
     m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
-    m_buttonRow->setStyleSheet(QStringLiteral("#buttonRow { background-color: transparent; }"));
+    m_buttonRow->setStyleSheet(theme::dialogButtonRowStyle());
     auto *buttons = new QHBoxLayout(m_buttonRow);
     buttons->setContentsMargins(0, 24, 0, 0);
     buttons->setSpacing(12);
@@ -95,14 +91,6 @@ void FirmwareUpdateDialog::refresh() {
 void FirmwareUpdateDialog::reject() {
     // Escape: a running update keeps its dialog.
     m_model.closeUpdateDialog();
-}
-
-void FirmwareUpdateDialog::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(theme::Panel);
-    painter.setPen(QPen(theme::PanelBorder, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 } // namespace t3orb::ui

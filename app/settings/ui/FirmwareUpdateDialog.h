@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/PanelDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ class StripedProgressBar;
 // progress bar. It follows the model: it opens and closes with `updateDialogOpen`, hides its
 // buttons while the update runs, and only its Cancel closes it (Escape too, but never while the
 // update runs).
-class FirmwareUpdateDialog : public QDialog {
+class FirmwareUpdateDialog : public PanelDialog {
     Q_OBJECT
 public:
     FirmwareUpdateDialog(SystemScreenModel &model, DeviceContext &context,
@@ -30,9 +30,6 @@ public:
     StripedProgressBar *progressBar() const { return m_bar; }
 
     void reject() override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();

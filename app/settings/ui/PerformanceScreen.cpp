@@ -11,6 +11,7 @@
 #include "widgets/MarkedSlider.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/TickBox.h"
 #include "widgets/ToggleSwitch.h"
 
@@ -31,8 +32,7 @@ const int SensorBits[] = {PerformanceScreenModel::RippleControl,
 QFrame *divider(QWidget *parent) {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background-color: %1; border: none;").arg(theme::PanelBorder.name()));
+    line->setStyleSheet(theme::borderlessRuleStyle());
     return line;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "PlaceholderPage.h"
 
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,8 +11,7 @@ namespace t3orb::ui {
 PlaceholderPage::PlaceholderPage(QWidget *parent) : QWidget(parent), m_title(new QLabel(this)) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
-    m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: %1;")
-                               .arg(theme::TextSoft.name()));
+    m_title->setStyleSheet(theme::textStyle(18, theme::TextSoft, 600));
     column->addWidget(m_title, 0, Qt::AlignTop | Qt::AlignLeft);
     column->addStretch(1);
 }

@@ -1,6 +1,7 @@
 #include "SettingPanel.h"
 
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,17 +12,14 @@ namespace t3orb::ui {
 QLabel *makeTitleLabel(QWidget *parent, int pixelSize) {
     auto *label = new QLabel(parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 700; color: %2;")
-                             .arg(pixelSize)
-                             .arg(theme::Text.name()));
+    label->setStyleSheet(theme::textStyle(pixelSize, theme::Text, 700));
     return label;
 }
 
 QLabel *makeDescriptionLabel(QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(theme::TextMuted.name()));
+    label->setStyleSheet(theme::noteStyle());
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,8 +74,7 @@ SettingsTabs::SettingsTabs(DeviceContext &context, Features features, QWidget *p
 
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(
-        QStringLiteral("background-color: %1; border: none;").arg(theme::PanelBorder.name()));
+    rule->setStyleSheet(theme::borderlessRuleStyle());
     column->addWidget(rule);
     column->addSpacing(20);
 

@@ -1,5 +1,6 @@
 #include "StripedProgressBar.h"
 
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 #include <QPainter>
@@ -69,7 +70,7 @@ void StripedProgressBar::hideEvent(QHideEvent *event) {
 void StripedProgressBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF track = borderOutline(rect());
     const qreal radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::Track);

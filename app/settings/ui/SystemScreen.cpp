@@ -8,6 +8,7 @@
 #include "widgets/ConfirmDialog.h"
 #include "widgets/MouseBodyView.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
 
 #include <QHBoxLayout>
@@ -34,8 +35,7 @@ SystemScreen::SystemScreen(DeviceContext &context, Features features, QWidget *p
     column->addWidget(m_version);
     column->addSpacing(10);
     m_upgradeTip->setWordWrap(true);
-    m_upgradeTip->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(theme::TextMuted.name()));
+    m_upgradeTip->setStyleSheet(theme::noteStyle());
     m_upgradeTip->setContentsMargins(4, 0, 4, 0);
     column->addWidget(m_upgradeTip);
     column->addSpacing(24);
@@ -47,13 +47,7 @@ SystemScreen::SystemScreen(DeviceContext &context, Features features, QWidget *p
     connect(m_reset, &SystemRow::clicked, this, &SystemScreen::askFactoryReset);
     connect(m_model, &SystemScreenModel::changed, this, &SystemScreen::refresh);
     connect(m_model, &SystemScreenModel::notice, this,
-            [this](const SystemScreenModel::Notice &notice) {
-                Toast::show(this,
-                            notice.kind == SystemScreenModel::Notice::Kind::Success
-                                ? Toast::Kind::Success
-                                : Toast::Kind::Error,
-                            notice.title, notice.text, notice.durationMs);
-            });
+            [this](const Notice &notice) { Toast::show(this, notice); });
     setTabOrder(m_version->button(), m_reset->button());
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/MarkedSlider.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeSheets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,8 +21,7 @@ UnitSlider::UnitSlider(int minimum, int maximum, QWidget *parent)
     m_slider->setRange(minimum, maximum);
     m_slider->setMarks(
         {{double(minimum), QString::number(minimum)}, {double(maximum), QString::number(maximum)}});
-    m_text->setStyleSheet(
-        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme::Text.name()));
+    m_text->setStyleSheet(theme::textStyle(14, theme::Text, 600));
     column->addWidget(m_slider);
     column->addWidget(m_text);
 

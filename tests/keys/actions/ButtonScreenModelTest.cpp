@@ -172,7 +172,8 @@ TEST(ButtonScreenModel, DisablingAndRestoringAButton) {
     EXPECT_EQ(f.model->menuShown(), -1);
     EXPECT_EQ(f.context().mouseKeys()[3].keyName, "forbidden");
     EXPECT_EQ(f.model->buttonLabel(3), "Disable");
-    EXPECT_EQ(f.notices.last(), (Notice{Notice::Kind::Success, "Configured：Disable", 2000}));
+    EXPECT_EQ(f.notices.last(),
+              (Notice{Notice::Kind::Success, "Configured：Disable", 2000, "Tip"}));
     EXPECT_TRUE(f.mouseHolds(3, {0x20, 0, 0, 0}));
     EXPECT_FALSE(f.model->allAtDefault());
 
@@ -202,7 +203,7 @@ TEST(ButtonScreenModel, TheCombinationEditorReadsTheSelectedButtonAndSavesWhatIt
     EXPECT_TRUE(f.mouseHolds(2, {0x10, 0x01, 0x04, 0}));
     ASSERT_TRUE(spinUntil([&] { return !f.notices.isEmpty(); }));
     EXPECT_EQ(f.notices.last(),
-              (Notice{Notice::Kind::Success, "Key combination saved successfully", 2000}));
+              (Notice{Notice::Kind::Success, "Key combination saved successfully", 2000, "Tip"}));
     EXPECT_EQ(f.context().mouseKeys()[2].keyName, "Ctrl+A");
     EXPECT_TRUE(f.model->canSaveCombination());
 

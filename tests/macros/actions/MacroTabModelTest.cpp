@@ -23,12 +23,12 @@ const QDateTime ExportTime(QDate(2025, 3, 7), QTime(9, 5));
 // The tab's model over a connected mouse, with the notices it gave.
 struct Tab : MacroContext {
     std::unique_ptr<MacroTabModel> model;
-    QList<MacroNotice> notices;
+    QList<Notice> notices;
 
     explicit Tab(const MacroList &macros = {}) : MacroContext(macros) {
         model = std::make_unique<MacroTabModel>(c(), [] { return ExportTime; });
         QObject::connect(model.get(), &MacroTabModel::notice,
-                         [this](const MacroNotice &n) { notices.append(n); });
+                         [this](const Notice &n) { notices.append(n); });
     }
 
     QStringList shown() const {
@@ -112,7 +112,7 @@ TEST(MacroTabModel, ReorderingMovesOnlyTheRowsAndDeletingKeepsTheOrder) {
     EXPECT_EQ(f.shown(), (QStringList{"d", "a", "c"}));
     EXPECT_EQ(f.model->rows()[0].position, 2);
     EXPECT_EQ(f.notices.last(),
-              (MacroNotice{MacroNotice::Kind::Success, "Deleted successfully", 2000}));
+              (Notice{Notice::Kind::Success, "Deleted successfully", 2000, "Tip"}));
     // A new macro comes last.
     f.c().macro().setMacroList([](MacroList macros) {
         macros.append(macroNamed("e"));
@@ -148,8 +148,8 @@ TEST(MacroTabModel, AClickBindsTheMacroButTheLeftButtonOnlyGetsANotice) {
     f.c().setSelKeyIndex(0);
     f.model->clickRow(1);
     spinUntil([&] { return !f.notices.isEmpty(); });
-    EXPECT_EQ(f.notices, (QList<MacroNotice>{{MacroNotice::Kind::Warning,
-                                              "The left button cannot be modified", 3000}}));
+    EXPECT_EQ(f.notices, (QList<Notice>{{Notice::Kind::Warning,
+                                         "The left button cannot be modified", 3000, "Tip"}}));
     EXPECT_FALSE(f.model->rows()[1].active);
 
     f.c().setSelKeyIndex(4);
@@ -193,7 +193,7 @@ TEST(MacroTabModel, ExportsNameTheirFilesAndAnArchiveImportsBackInItsOrder) {
     run(f.model->importBytes(selected->content, QStringLiteral("Set.ZIP")));
     EXPECT_EQ(f.shown(), (QStringList{"A/B", "A:B", "50%", "A:B (1)", "50% (1)"}));
     EXPECT_EQ(f.notices.last(),
-              (MacroNotice{MacroNotice::Kind::Success, "Imported successfully x2", 2000}));
+              (Notice{Notice::Kind::Success, "Imported successfully x2", 2000, "Tip"}));
 }
 
 TEST(MacroTabModel, ImportNoticesForOneMacroTheLimitAndAFileThatFails) {
@@ -204,9 +204,10 @@ TEST(MacroTabModel, ImportNoticesForOneMacroTheLimitAndAFileThatFails) {
     const QByteArray two =
         R"([{"name":"x","type":2,"actions":[]},{"name":"y","type":2,"actions":[]}])";
     run(f.model->importBytes(two, QStringLiteral("two.json")));
-    EXPECT_EQ(f.notices.last(),
-              (MacroNotice{MacroNotice::Kind::Warning,
-                           "Imported successfully x1，Maximum number of profiles reached", 2500}));
+    EXPECT_EQ(
+        f.notices.last(),
+        (Notice{Notice::Kind::Warning,
+                "Imported successfully x1，Maximum number of profiles reached", 2500, "Tip"}));
     EXPECT_EQ(f.model->userMacroCount(), 31);
     EXPECT_EQ(f.mouse->macroEvents(30).size(), 0); // x has no events but holds slot 30
 
@@ -215,7 +216,7 @@ TEST(MacroTabModel, ImportNoticesForOneMacroTheLimitAndAFileThatFails) {
     EXPECT_EQ(g.notices.last().text, "Imported successfully");
     run(g.model->importBytes("not json", QStringLiteral("x.json")));
     EXPECT_EQ(g.notices.last(),
-              (MacroNotice{MacroNotice::Kind::Error, "Failed to parse profile file", 2000}));
+              (Notice{Notice::Kind::Error, "Failed to parse profile file", 2000, "Tip"}));
     const qsizetype count = g.notices.size();
     run(g.model->importBytes("[]", QStringLiteral("x.txt")));
     EXPECT_EQ(g.notices.size(), count);
@@ -267,7 +268,7 @@ TEST(MacroTabModel, AnImportThatWouldOutgrowTheMacroMemoryIsRefusedWhole) {
         EXPECT_EQ(f.c().macro().macroList(), before);
         EXPECT_TRUE(f.model->memoryUse().fits);
         ASSERT_EQ(f.notices.size(), 1);
-        EXPECT_EQ(f.notices[0].kind, MacroNotice::Kind::Error);
+        EXPECT_EQ(f.notices[0].kind, Notice::Kind::Error);
         EXPECT_TRUE(f.notices[0].text.startsWith(
             "These macros do not fit in the mouse's macro memory. Shorten or delete a macro. "
             "(Macro memory: "))
@@ -278,7 +279,7 @@ TEST(MacroTabModel, AnImportThatWouldOutgrowTheMacroMemoryIsRefusedWhole) {
         // One of them goes in.
         run(f.model->importBytes(text(longMacro), QStringLiteral("long.json")));
         EXPECT_EQ(f.names(), (QStringList{"a", "long"}));
-        EXPECT_EQ(f.notices.last().kind, MacroNotice::Kind::Success);
+        EXPECT_EQ(f.notices.last().kind, Notice::Kind::Success);
     }
 }
 
@@ -294,8 +295,8 @@ TEST(MacroTabModel, AFileTooLargeForAMacroFileSaysSo) {
     big.close();
     run(f.model->importFile(big.fileName()));
     ASSERT_EQ(f.notices.size(), 2);
-    for (const MacroNotice &notice : f.notices)
-        EXPECT_EQ(notice, (MacroNotice{MacroNotice::Kind::Error,
-                                       "This file is too large to be a macro file.", 3000}));
+    for (const Notice &notice : f.notices)
+        EXPECT_EQ(notice, (Notice{Notice::Kind::Error, "This file is too large to be a macro file.",
+                                  3000, "Tip"}));
     EXPECT_TRUE(f.c().macro().macroList().isEmpty());
 }

@@ -11,11 +11,11 @@ namespace {
 
 struct Tab : MacroContext {
     std::unique_ptr<RapidFireModel> model = std::make_unique<RapidFireModel>(c());
-    QList<MacroNotice> notices;
+    QList<Notice> notices;
 
     Tab() {
         QObject::connect(model.get(), &RapidFireModel::notice,
-                         [this](const MacroNotice &n) { notices.append(n); });
+                         [this](const Notice &n) { notices.append(n); });
     }
 };
 
@@ -46,16 +46,16 @@ TEST(RapidFireModel, SaveWorksForAButtonOtherThanTheLeftAndSaysHowItWent) {
     EXPECT_FALSE(f.model->canSave());
     EXPECT_EQ(run(f.model->save()), rapidfire::SaveResult::LeftButton);
     EXPECT_EQ(f.notices.last(),
-              (MacroNotice{MacroNotice::Kind::Error,
-                           "The left button cannot be configured as a rapid-fire key", 3000}));
+              (Notice{Notice::Kind::Error,
+                      "The left button cannot be configured as a rapid-fire key", 3000, "Tip"}));
 
     f.c().setSelKeyIndex(3);
     EXPECT_TRUE(f.model->canSave());
     f.model->editInterval(QStringLiteral("25"));
     f.model->editCount(QStringLiteral("0"));
     EXPECT_EQ(run(f.model->save()), rapidfire::SaveResult::Saved);
-    EXPECT_EQ(f.notices.last(), (MacroNotice{MacroNotice::Kind::Success,
-                                             "Rapid-fire key configured successfully", 3000}));
+    EXPECT_EQ(f.notices.last(), (Notice{Notice::Kind::Success,
+                                        "Rapid-fire key configured successfully", 3000, "Tip"}));
     EXPECT_EQ(f.mouseButton(3), (QList<int>{0x70, 0, 0, 2}));
     EXPECT_EQ(f.store.value(QStringLiteral("fireKey_delayTime")), "25");
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace t3orb {
+
+// A short message for the person: what a screen's model says, as data; the window shows it as a
+// transient notice at its top. An empty title shows the text alone.
+struct Notice {
+    enum class Kind { Success, Error, Info, Warning };
+    Kind kind = Kind::Info;
+    QString text;
+    int durationMs = 3000;
+    QString title;
+
+    bool operator==(const Notice &) const = default;
+};
+
+} // namespace t3orb
