@@ -4,6 +4,7 @@
 #include "ProfileRow.h"
 
 #include "context/DeviceContext.h"
+#include "profiles/ProfilesLogging.h"
 #include "i18n/Translator.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/actions/ProfilePanelModel.h"
@@ -178,7 +179,7 @@ void ProfilePanel::paintEvent(QPaintEvent *) {
 }
 
 void ProfilePanel::switchTo(int index) {
-    m_model->switchTo(index);
+    m_context.work().start(m_model->switchTo(index), lcProfiles(), "switching the profile");
 }
 
 void ProfilePanel::moveFocus(int index, int steps) {
