@@ -20,7 +20,9 @@ Q_LOGGING_CATEGORY(lcWork, "t3orb.worktest")
 
 // Work that ends when the test opens its gate: true finishes it, false makes it fail.
 QCoro::Task<int> gated(OneShot<bool> gate, int *finished) {
-    if (!co_await gate)
+    // Named before the test: g++ 12 mishandles a co_await inside an if's condition.
+    const bool open = co_await gate;
+    if (!open)
         throw std::runtime_error("the mouse went away");
     ++*finished;
     co_return 7;
