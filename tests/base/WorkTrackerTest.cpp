@@ -1,5 +1,5 @@
-#include "base/OneShot.h"
 #include "base/WorkTracker.h"
+#include "base/OneShot.h"
 
 #include "support/EventLoop.h"
 #include "support/TestLogging.h"

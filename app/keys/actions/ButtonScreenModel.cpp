@@ -539,11 +539,10 @@ void ButtonScreenModel::undo() {
         return;
     const MouseKey before = m_undo->before;
     m_undo.reset();
-    m_context.work().start(
-        assignButton(m_context, before.index,
-                     Assignment{before.keyName, before.type, before.code1, before.code2,
-                                before.code3}),
-        lcContext(), "undoing an assignment");
+    m_context.work().start(assignButton(m_context, before.index,
+                                        Assignment{before.keyName, before.type, before.code1,
+                                                   before.code2, before.code3}),
+                           lcContext(), "undoing an assignment");
     say(Notice::Kind::Success, configured(m_context.t(before.keyName)), ConfiguredMs);
     emit changed();
 }

@@ -6,9 +6,9 @@
 #include "MoveDialog.h"
 
 #include "context/DeviceContext.h"
-#include "macros/MacrosLogging.h"
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
+#include "macros/MacrosLogging.h"
 #include "macros/actions/MacroEditorModel.h"
 #include "widgets/Assets.h"
 #include "widgets/ConfirmDialog.h"
@@ -339,9 +339,8 @@ QWidget *MacroOverlay::buildHeader() {
         row->addWidget(button);
     }
     connect(m_reset, &QPushButton::clicked, this, [this] { m_model->reset(); });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        m_context.work().start(m_model->save(), lcMacros(), "saving a macro");
-    });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { m_context.work().start(m_model->save(), lcMacros(), "saving a macro"); });
     return header;
 }
 

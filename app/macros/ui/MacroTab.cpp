@@ -298,20 +298,17 @@ void MacroTab::ask(const QString &title, const QString &message,
 }
 
 void MacroTab::askDelete(int position) {
-    ask(m_context.t(QStringLiteral("tips")), m_model->deleteQuestion(position),
-        [this, position] {
-            m_context.work().start(m_model->deleteOne(position), lcMacros(),
-                                   "deleting a macro");
-        });
+    ask(m_context.t(QStringLiteral("tips")), m_model->deleteQuestion(position), [this, position] {
+        m_context.work().start(m_model->deleteOne(position), lcMacros(), "deleting a macro");
+    });
 }
 
 void MacroTab::askDeleteSelected() {
     if (m_model->selection().isEmpty())
         return;
-    ask(m_model->deleteSelectedTitle(), m_model->deleteSelectedQuestion(),
-        [this] {
-            m_context.work().start(m_model->deleteSelected(), lcMacros(), "deleting macros");
-        });
+    ask(m_model->deleteSelectedTitle(), m_model->deleteSelectedQuestion(), [this] {
+        m_context.work().start(m_model->deleteSelected(), lcMacros(), "deleting macros");
+    });
 }
 
 void MacroTab::exportFile(int position) {

@@ -4,9 +4,9 @@
 #include "ProfileRow.h"
 
 #include "context/DeviceContext.h"
-#include "profiles/ProfilesLogging.h"
 #include "i18n/Translator.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfilesLogging.h"
 #include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"

@@ -79,11 +79,10 @@ void SystemScreen::askFactoryReset() {
                           m_context.t(QStringLiteral("restoreFactorySetting")));
     m_resetDialog->setAttribute(Qt::WA_DeleteOnClose);
     refresh();
-    connect(m_resetDialog, &ConfirmDialog::confirmed, m_model,
-            [this] {
-                m_context.work().start(m_model->restoreFactorySettings(), lcSettings(),
-                                       "restoring the factory settings");
-            });
+    connect(m_resetDialog, &ConfirmDialog::confirmed, m_model, [this] {
+        m_context.work().start(m_model->restoreFactorySettings(), lcSettings(),
+                               "restoring the factory settings");
+    });
     m_resetDialog->open();
 }
 

@@ -99,9 +99,9 @@ TEST(HomeScreenModel, AnUnansweredOnlineQueryCountsAsOfflineAfterTheRace) {
     DeviceContext &c = f.context();
     auto protocol = std::make_shared<MouseProtocol>(
         CommandTransport(f.session->hid(), f.session->hid().discovery().grantedDevices()[0].address));
-    EXPECT_EQ(run(onlineRace(protocol, f.time.clock, HomeScreenModel::OnlineRaceMs,
-                             f.session->work())),
-              std::nullopt);
+    EXPECT_EQ(
+        run(onlineRace(protocol, f.time.clock, HomeScreenModel::OnlineRaceMs, f.session->work())),
+        std::nullopt);
     EXPECT_EQ(f.time.clock->now() - start, HomeScreenModel::OnlineRaceMs);
     Q_UNUSED(c);
 }
