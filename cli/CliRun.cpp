@@ -4,13 +4,11 @@
 #include "CliCommands.h"
 #include "CliOutput.h"
 
+#include "base/OneShot.h"
+#include "base/WorkTracker.h"
 #include "context/AppSession.h"
-#include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
 #include "context/Navigation.h"
-#include "hid/CommandTransport.h"
-#include "hid/DeviceDiscovery.h"
-#include "hid/HidSession.h"
 #include "hid/HidapiBackend.h"
 #include "hid/HidapiDevice.h"
 #include "i18n/Languages.h"
@@ -21,7 +19,6 @@
 #include "store/LocalStore.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -147,24 +145,29 @@ std::optional<GlobalOptions> parseOptions(const QStringList &arguments, QString 
     return options;
 }
 
-// Lets every write that was started but not awaited reach the mouse before the program ends.
-void drain(AppSession &session, const QList<HidCacheEntry> &devices) {
-    QDeadlineTimer deadline(10000);
-    // Some operations send in steps (read, then write): the queues must stay quiet for a while.
-    QDeadlineTimer quiet(100);
-    auto busy = [&] {
-        for (const HidCacheEntry &entry : devices) {
-            const auto queue = session.hid().commandQueue(entry.address);
-            if (queue->isFlushing || !queue->commandQueue.empty())
-                return true;
-        }
-        return false;
-    };
-    while (!quiet.hasExpired() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (busy())
-            quiet.setRemainingTime(100);
-    }
+// How long the writes a command started and did not await may take to reach the mouse before the
+// program ends without them.
+constexpr int SettleLimitMs = 10000;
+
+// Lets every write that was started and not awaited reach the mouse before the program ends: the
+// session's tracker knows when the last of them (and the command queues' pumps) has ended. False
+// when some were still running at the limit.
+bool settle(const WorkTracker &work) {
+    if (work.pending() == 0)
+        return true;
+    OneShot<bool> outcome;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [outcome] { outcome.set(false); });
+    limit.start(SettleLimitMs);
+    // Kept here, not tracked (the tracker would wait for its own waiter); should the limit come
+    // first, it ends with the work, after the program has stopped listening.
+    const QCoro::Task<void> waiter = [](QCoro::Task<void> settled,
+                                        OneShot<bool> outcome) -> QCoro::Task<void> {
+        co_await std::move(settled);
+        outcome.set(true);
+    }(work.settled(), outcome);
+    return QCoro::waitFor(outcome);
 }
 
 // The window's instance lock, so that the window and this command never change the mouse or the
@@ -307,12 +310,10 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err,
             session.context().connectSettleMs = 0;
         CliCommandContext command{session, output, options->command, frames.get()};
         code = QCoro::waitFor(runCommand(command));
-        // Only a change leaves writes behind that were started and not awaited.
-        if (changes) {
-            const QList<HidCacheEntry> devices = QCoro::waitFor(
-                session.hid().discovery().devices(false, ConnectionLifecycle::deviceFilters()));
-            drain(session, devices);
-        }
+        if (!settle(session.work()) && code == Success)
+            code = output.fail(DeviceFailure,
+                               QStringLiteral("the mouse did not take every change within %1 s")
+                                   .arg(SettleLimitMs / 1000));
     }
     if (storeChanges && store.unsavedChanges() > 0 && code == Success) {
         output.dropHeldLines();

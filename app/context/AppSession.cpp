@@ -22,6 +22,10 @@ AppSession::AppSession(HidBackend &backend, LocalStore &store, Translator &trans
             &AppSession::restartRequested);
 }
 
+WorkTracker &AppSession::work() {
+    return m_hid->work();
+}
+
 // Members go in reverse order: the lifecycle and the context before the HID session closes the
 // devices they used.
 AppSession::~AppSession() = default;

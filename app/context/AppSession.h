@@ -14,6 +14,7 @@ class HidSession;
 class LocalStore;
 class Navigation;
 class Translator;
+class WorkTracker;
 
 // Everything the program holds in memory while its screens run: the HID session (device cache,
 // handles, queues, report buffers), the device monitor, the location, the device context and
@@ -31,6 +32,9 @@ public:
     Navigation &navigation() { return *m_navigation; }
     DeviceContext &context() { return *m_context; }
     ConnectionLifecycle &lifecycle() { return *m_lifecycle; }
+    // The one owner of the session's work started and not awaited (it lives in the HID session,
+    // whose command queues use it too).
+    WorkTracker &work();
 
     // Drops everything held in memory and starts the screens again at home (from the event
     // loop, once however often it is asked).

@@ -72,11 +72,13 @@ void ConnectionLifecycle::evaluateAutomaticConnect() {
         return;
     m_running = true;
     ++m_automaticConnects;
-    [](QPointer<ConnectionLifecycle> self, QCoro::Task<void> connecting) -> QCoro::Task<void> {
-        co_await std::move(connecting);
-        if (self)
-            self->m_running = false;
-    }(QPointer<ConnectionLifecycle>(this), connectLogged(m_context, m_context.deviceName()));
+    m_context.work().start(
+        [](QPointer<ConnectionLifecycle> self, QCoro::Task<void> connecting) -> QCoro::Task<void> {
+            co_await std::move(connecting);
+            if (self)
+                self->m_running = false;
+        }(QPointer<ConnectionLifecycle>(this), connectLogged(m_context, m_context.deviceName())),
+        lcContext(), "automatic connect");
 }
 
 void ConnectionLifecycle::onDeviceRemoved() {
@@ -92,7 +94,8 @@ void ConnectionLifecycle::onDeviceArrived() {
     qCInfo(lcContext) << "handleUSBConnect" << m_context.matchMode();
     // No embedding host offers a product name in this program: the name is empty.
     if (m_context.matchMode() && !m_context.deviceName().isEmpty())
-        connectLogged(m_context, QString());
+        m_context.work().start(connectLogged(m_context, QString()), lcContext(),
+                               "connect on arrival");
 }
 
 void ConnectionLifecycle::followLocation() {

@@ -57,6 +57,10 @@ DeviceContext::DeviceContext(HidSession &hid, LocalStore &store, Translator &tra
 
 DeviceContext::~DeviceContext() = default;
 
+WorkTracker &DeviceContext::work() {
+    return m_hid.work();
+}
+
 QString DeviceContext::t(const QString &key) const {
     return m_translator.t(key);
 }

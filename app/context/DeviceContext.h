@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features.h"
+#include "base/WorkTracker.h"
 #include "protocol/Macro.h"
 #include "protocol/MouseConfig.h"
 #include "protocol/MouseKey.h"
@@ -103,6 +104,9 @@ public:
     // outside the protocol (the firmware update).
     HidSession &hid() { return m_hid; }
     Navigation &navigation() { return m_navigation; }
+    // The session's owner of work started and not awaited: every write a screen does not wait
+    // for starts here.
+    WorkTracker &work();
 
     // --- operations ---
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
@@ -183,7 +187,8 @@ private:
     std::shared_ptr<MouseProtocol> m_connectedMouse;
     quint64 m_onlineWatchListener = 0;
     std::weak_ptr<MouseProtocol> m_onlineWatchMouse;
-    std::shared_ptr<bool> m_onlineWatchAlive;
+    // Counts the online watches started: only the latest one's answers count.
+    quint64 m_onlineWatch = 0;
 
     bool m_deviceStatus{false};
     QString m_deviceName;

@@ -1,5 +1,7 @@
 #include "DeviceContext.h"
 
+#include "ContextLogging.h"
+
 #include "i18n/Translator.h"
 #include "keys/KeyTables.h"
 #include "macros/BindingUpkeep.h"
@@ -36,9 +38,18 @@ void DeviceContext::renameFireKeyMacros() {
     }
     storeKeysInProfile(keys);
     if (m_connectedMouse) {
-        // Both started without waiting: the button frame may fall between two macro frames.
-        m_connectedMouse->setMacro(macros, &keys::macroUsageOfCode);
-        m_connectedMouse->setMouseKeys(keys);
+        // Both started without waiting: the button frame may fall between two macro frames. Each
+        // holds the protocol object, which the context may let go of meanwhile.
+        work().start(
+            [](std::shared_ptr<MouseProtocol> mouse, MacroList macros) -> QCoro::Task<void> {
+                co_await mouse->setMacro(std::move(macros), &keys::macroUsageOfCode);
+            }(m_connectedMouse, macros),
+            lcContext(), "setMacro");
+        work().start(
+            [](std::shared_ptr<MouseProtocol> mouse, MouseKeyList keys) -> QCoro::Task<void> {
+                co_await mouse->setMouseKeys(std::move(keys));
+            }(m_connectedMouse, keys),
+            lcContext(), "setMouseKeys");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "DeviceContext.h"
 
+#include "ContextLogging.h"
+
 #include <QPointer>
 
 // Whether the mouse behind the receiver is on, for the offline overlay and the home screen.
@@ -14,10 +16,9 @@ void DeviceContext::updateDeviceOnlineByAddress(const QString &address, bool onl
 }
 
 void DeviceContext::restartOnlineWatch() {
-    // The previous watch's late answers and its listener go.
-    if (m_onlineWatchAlive)
-        *m_onlineWatchAlive = false;
-    m_onlineWatchAlive.reset();
+    // The previous watch's late answers and its listener go: answers of an older watch find a
+    // newer number here.
+    const quint64 watch = ++m_onlineWatch;
     if (auto previous = m_onlineWatchMouse.lock())
         previous->removeListener(m_onlineWatchListener);
     m_onlineWatchMouse.reset();
@@ -25,25 +26,25 @@ void DeviceContext::restartOnlineWatch() {
         setShowOfflineOverlay(false);
         return;
     }
-    auto alive = std::make_shared<bool>(true);
-    m_onlineWatchAlive = alive;
     std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
     const QString address = mouse->api.address;
     QPointer<DeviceContext> self(this);
-    auto apply = [self, alive, address](bool online) {
-        if (!self || !*alive)
+    auto apply = [self, watch, address](bool online) {
+        if (!self || self->m_onlineWatch != watch)
             return;
         self->setShowOfflineOverlay(!online);
         self->updateDeviceOnlineByAddress(address, online);
     };
-    [](std::shared_ptr<MouseProtocol> mouse, auto apply) -> QCoro::Task<void> {
-        try {
-            const std::optional<int> answer = co_await mouse->getDeviceOnline();
-            apply(answer == 2);
-        } catch (const std::exception &) {
-            apply(false);
-        }
-    }(mouse, apply);
+    work().start(
+        [](std::shared_ptr<MouseProtocol> mouse, auto apply) -> QCoro::Task<void> {
+            try {
+                const std::optional<int> answer = co_await mouse->getDeviceOnline();
+                apply(answer == 2);
+            } catch (const std::exception &) {
+                apply(false);
+            }
+        }(mouse, apply),
+        lcContext(), "asking whether the mouse is online");
     m_onlineWatchMouse = mouse;
     m_onlineWatchListener =
         // A lambda inside a coroutine, which the check takes for the coroutine.

@@ -57,7 +57,7 @@ QCoro::Task<void> runQueue(std::shared_ptr<HidDeviceHandle> hid,
 
 CommandTransport::CommandTransport(HidSession &session, QString address)
     : address(std::move(address)), m_handle(session.handle(this->address)),
-      m_queue(session.commandQueue(this->address)) {}
+      m_queue(session.commandQueue(this->address)), m_work(session.work()) {}
 
 int CommandTransport::getVendorIdId() const {
     return m_handle->vendorId;
@@ -70,7 +70,7 @@ int CommandTransport::getProductId() const {
 void CommandTransport::flushQueue() {
     if (m_queue->isFlushing)
         return;
-    runQueue(m_handle, m_queue);
+    m_work.start(runQueue(m_handle, m_queue), lcHid(), "command queue");
 }
 
 QCoro::Task<Report> CommandTransport::enqueue(std::variant<int, CommandList> work) {

@@ -74,6 +74,8 @@ private:
 
     std::shared_ptr<HidDeviceHandle> m_handle;
     std::shared_ptr<CommandQueueWrapper> m_queue;
+    // The session's tracker runs the queue's pump (a handle: the transport may outlive it).
+    WorkTracker m_work;
 };
 
 } // namespace t3orb

@@ -2,6 +2,7 @@
 
 #include "HidLogging.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -80,9 +81,9 @@ HidCacheEntry DeviceDiscovery::cache(const HidDevicePtr &device) {
 }
 
 QCoro::Task<std::optional<HidCacheEntry>> DeviceDiscovery::requestDevice(QList<HidFilter> filters) {
-    const std::weak_ptr<const bool> alive = m_alive;
+    QPointer<DeviceDiscovery> self(this);
     HidDeviceList picked = co_await m_backend.requestDevice(std::move(filters));
-    if (alive.expired() || picked.isEmpty())
+    if (!self || picked.isEmpty())
         co_return std::nullopt;
     for (const HidDevicePtr &device : picked)
         cache(device);
@@ -109,7 +110,7 @@ HidDeviceList DeviceDiscovery::getFilteredDevices() {
 
 QCoro::Task<QList<HidCacheEntry>> DeviceDiscovery::devices(bool forceRequest,
                                                            QList<HidFilter> filters) {
-    const std::weak_ptr<const bool> alive = m_alive;
+    QPointer<DeviceDiscovery> self(this);
     HidDeviceList found = getFilteredDevices();
     if (found.isEmpty() || forceRequest) {
         try {
@@ -118,7 +119,7 @@ QCoro::Task<QList<HidCacheEntry>> DeviceDiscovery::devices(bool forceRequest,
             qCWarning(lcHid) << "device chooser failed:" << e.what();
             co_return QList<HidCacheEntry>{};
         }
-        if (alive.expired())
+        if (!self)
             co_return QList<HidCacheEntry>{};
         found = getFilteredDevices();
     }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QObject>
 
 #include <memory>
 #include <optional>
@@ -21,8 +22,10 @@ struct HidCacheEntry {
 };
 
 // Finds the mouse among the devices the program may use and keeps the device cache. One per
-// session: a restart starts with an empty cache and new address keys.
-class DeviceDiscovery {
+// session: a restart starts with an empty cache and new address keys. A QObject so that a chooser
+// still open when the session ends finds it gone (QPointer).
+class DeviceDiscovery : public QObject {
+    Q_OBJECT
 public:
     explicit DeviceDiscovery(HidBackend &backend) : m_backend(backend) {}
 
@@ -49,9 +52,6 @@ public:
 
 private:
     HidCacheEntry cache(const HidDevicePtr &device);
-
-    // Expires with this discovery: a chooser can stay open while the session that asked ends.
-    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     HidBackend &m_backend;
     QHash<QString, HidCacheEntry> m_hidCache;

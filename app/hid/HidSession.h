@@ -3,6 +3,8 @@
 #include "DeviceDiscovery.h"
 #include "InboundReports.h"
 
+#include "base/WorkTracker.h"
+
 #include <QHash>
 #include <QObject>
 
@@ -31,6 +33,8 @@ public:
     // The backend's clock: the read limit, the queue's pauses, report arrival times.
     const std::shared_ptr<Clock> &clock() const { return m_backend.clock(); }
     DeviceDiscovery &discovery() { return m_discovery; }
+    // The session's one owner of work started and not awaited (see WorkTracker).
+    WorkTracker &work() { return m_work; }
 
     // Created empty on first use, never removed.
     std::shared_ptr<InboundReports> inboundReports(const QString &address);
@@ -44,6 +48,7 @@ public:
 
 private:
     HidBackend &m_backend;
+    WorkTracker m_work;
     DeviceDiscovery m_discovery;
     QHash<QString, std::shared_ptr<InboundReports>> m_inbound;
     QHash<QString, std::shared_ptr<CommandQueueWrapper>> m_queues;

@@ -42,17 +42,21 @@ template <typename T> QCoro::Task<void> deliverTo(QCoro::Task<T> task, OneShot<T
 } // namespace
 
 QCoro::Task<std::optional<int>> onlineRace(std::shared_ptr<MouseProtocol> mouse,
-                                           std::shared_ptr<Clock> clock, int milliseconds) {
+                                           std::shared_ptr<Clock> clock, int milliseconds,
+                                           WorkTracker work) {
     OneShot<std::optional<int>> first;
     const ClockTimerPtr timer = clock->start(milliseconds, [first] { first.set(std::nullopt); });
-    [](std::shared_ptr<MouseProtocol> mouse,
-       OneShot<std::optional<int>> first) -> QCoro::Task<void> {
-        try {
-            first.set(co_await mouse->getDeviceOnline());
-        } catch (const std::exception &) {
-            first.set(std::nullopt);
-        }
-    }(std::move(mouse), first);
+    // The question runs on when the time is up first; its late answer goes nowhere.
+    work.start(
+        [](std::shared_ptr<MouseProtocol> mouse,
+           OneShot<std::optional<int>> first) -> QCoro::Task<void> {
+            try {
+                first.set(co_await mouse->getDeviceOnline());
+            } catch (const std::exception &) {
+                first.set(std::nullopt);
+            }
+        }(std::move(mouse), first),
+        lcHome(), "asking whether a mouse is online");
     co_return co_await first;
 }
 
@@ -83,7 +87,7 @@ HomeScreenModel::HomeScreenModel(AppSession &session, RootScreenModel &root, Fea
                                     [this] { reloadSoon(RemovalReloadMs); });
     monitor.startMonitoring();
 
-    refresh();
+    session.work().start(refresh(), lcHome(), "listing the mice");
 }
 
 HomeScreenModel::~HomeScreenModel() {
@@ -148,7 +152,6 @@ void HomeScreenModel::reloadSoon(int milliseconds) {
 }
 
 QCoro::Task<void> HomeScreenModel::refresh() {
-    const std::weak_ptr<const bool> alive = m_alive;
     QPointer<HomeScreenModel> self(this);
     setBusy(true);
     // Listing never opens the chooser: only "Add New Device", a user action, may.
@@ -156,7 +159,8 @@ QCoro::Task<void> HomeScreenModel::refresh() {
     QList<OneShot<std::optional<Card>>> reads;
     for (const HidCacheEntry &entry : entries) {
         OneShot<std::optional<Card>> read;
-        deliverTo(readCard(entry.address, entry.productName), read);
+        m_session.work().start(deliverTo(readCard(entry.address, entry.productName), read),
+                               lcHome(), "listing a mouse");
         reads.append(read);
     }
     QList<Card> cards;
@@ -168,7 +172,7 @@ QCoro::Task<void> HomeScreenModel::refresh() {
         else
             cards.append(*card);
     }
-    if (alive.expired() || !self)
+    if (!self)
         co_return;
     if (failed)
         cards.clear();
@@ -187,8 +191,9 @@ QCoro::Task<void> HomeScreenModel::refresh() {
 
 QCoro::Task<std::optional<HomeScreenModel::Card>> HomeScreenModel::readCard(QString address,
                                                                             QString productName) {
-    const std::weak_ptr<const bool> alive = m_alive;
+    QPointer<HomeScreenModel> self(this);
     const std::shared_ptr<Clock> clock = m_clock;
+    const WorkTracker work = m_session.work();
     try {
         auto mouse = std::make_shared<MouseProtocol>(CommandTransport(m_session.hid(), address));
         mouse->fixedDeviceId = m_features.fixedDeviceId;
@@ -196,8 +201,8 @@ QCoro::Task<std::optional<HomeScreenModel::Card>> HomeScreenModel::readCard(QStr
         const QString mode = mouse->getConnectMode();
         bool online = mode == WiredMode;
         if (!online)
-            online = (co_await onlineRace(mouse, clock, OnlineRaceMs)) == 2;
-        if (alive.expired())
+            online = (co_await onlineRace(mouse, clock, OnlineRaceMs, work)) == 2;
+        if (!self)
             co_return std::nullopt;
         Card card{address,  deviceDisplayName(productName, deviceId),
                   deviceId, devicePicture(deviceId, m_session.context().mouseColor()),
@@ -243,40 +248,45 @@ void HomeScreenModel::restartPoll() {
     if (m_pollTimer && m_polledLength == m_devices.size())
         return;
     m_polledLength = m_devices.size();
-    poll();
+    startPoll();
+}
+
+void HomeScreenModel::startPoll() {
+    m_session.work().start(poll(), lcHome(), "checking which mice are online");
 }
 
 QCoro::Task<void> HomeScreenModel::poll() {
-    const std::weak_ptr<const bool> alive = m_alive;
-    m_pollTimer = m_clock->start(OnlinePollMs, [this] { poll(); });
+    QPointer<HomeScreenModel> self(this);
+    m_pollTimer = m_clock->start(OnlinePollMs, [this] { startPoll(); });
     const auto watched = m_watched;
     const std::shared_ptr<Clock> clock = m_clock;
+    const WorkTracker work = m_session.work();
     for (auto it = watched.cbegin(); it != watched.cend(); ++it) {
         const QString address = it.key();
         const std::shared_ptr<MouseProtocol> mouse = it.value().mouse;
         bool online = mouse->getConnectMode() == WiredMode;
         if (!online)
-            online = (co_await onlineRace(mouse, clock, OnlineRaceMs)) == 2;
-        if (alive.expired())
+            online = (co_await onlineRace(mouse, clock, OnlineRaceMs, work)) == 2;
+        if (!self)
             co_return;
         m_session.context().updateDeviceOnlineByAddress(address, online);
     }
 }
 
 QCoro::Task<void> HomeScreenModel::grantDevice() {
-    const std::weak_ptr<const bool> alive = m_alive;
+    QPointer<HomeScreenModel> self(this);
     setBusy(true);
     try {
         const HidDeviceList picked =
             co_await m_session.hid().backend().requestDevice(mouseFilter());
-        if (alive.expired())
+        if (!self)
             co_return;
         if (!picked.isEmpty())
             co_await refresh();
     } catch (const std::exception &error) {
         qCWarning(lcHome).noquote() << "设备授权失败:" << error.what();
     }
-    if (alive.expired())
+    if (!self)
         co_return;
     setBusy(false);
 }

@@ -2,6 +2,7 @@
 
 #include "Features.h"
 #include "base/Clock.h"
+#include "base/WorkTracker.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -76,6 +77,8 @@ private:
     void watch(const QString &address, const std::shared_ptr<MouseProtocol> &mouse, bool online);
     void dropWatched(const QString &address);
     void restartPoll();
+    // One round of online checks through the session's tracker; each round starts the next.
+    void startPoll();
     QCoro::Task<void> poll();
     void setBusy(bool busy);
     void reloadSoon(int milliseconds);
@@ -94,13 +97,12 @@ private:
     quint64 m_connectTicket = 0;
     quint64 m_removeTicket = 0;
     QList<QMetaObject::Connection> m_backendConnections;
-    // Expires with the model: listings, grants and polls that outlive it stop short.
-    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 // The first answer of `getDeviceOnline` within `milliseconds`; nothing on an error, a non-number
-// or the time running out.
+// or the time running out. The question itself runs to its end through `work`.
 QCoro::Task<std::optional<int>> onlineRace(std::shared_ptr<MouseProtocol> mouse,
-                                           std::shared_ptr<Clock> clock, int milliseconds);
+                                           std::shared_ptr<Clock> clock, int milliseconds,
+                                           WorkTracker work);
 
 } // namespace t3orb

@@ -5,6 +5,7 @@
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
+#include "home/HomeLogging.h"
 #include "backgrounds/HomeBackgrounds.h"
 #include "home/actions/HomeScreenModel.h"
 #include "i18n/Languages.h"
@@ -102,7 +103,9 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     m_addButton->setMinimumHeight(40);
     m_addButton->setMinimumWidth(180);
     m_addButton->setCursor(Qt::PointingHandCursor);
-    connect(m_addButton, &QPushButton::clicked, this, [this] { m_model->grantDevice(); });
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
+        m_session.work().start(m_model->grantDevice(), lcHome(), "granting a mouse");
+    });
     // Turns where the icon stands while a listing or a grant runs.
     m_spinner = new Spinner(m_addButton, 16);
     m_spinner->hide();

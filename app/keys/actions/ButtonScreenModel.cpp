@@ -2,6 +2,7 @@
 
 #include "keys/KeyTables.h"
 
+#include "context/ContextLogging.h"
 #include "context/DeviceContext.h"
 #include "base/Clock.h"
 #include "i18n/Translator.h"
@@ -9,6 +10,7 @@
 #include "ResetKeys.h"
 #include "hid/HidSession.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
@@ -216,7 +218,8 @@ void ButtonScreenModel::chooseMenuAction(int index, MenuAction action) {
         m_undo.reset();
         m_context.setSelKeyIndex(-1);
         // Started, not awaited: the context finishes it even when this screen goes away.
-        t3orb::resetSingleKey(m_context, m_context.connectedMouse(), index);
+        m_context.work().start(t3orb::resetSingleKey(m_context, m_context.connectedMouse(), index),
+                               lcContext(), "restoring a button");
         emit changed();
         return;
     }
@@ -250,7 +253,8 @@ void ButtonScreenModel::restoreAll() {
     m_undo.reset();
     m_hovered = -1;
     m_context.setSelKeyIndex(-1);
-    t3orb::resetAllMouseKeys(m_context, m_context.connectedMouse());
+    m_context.work().start(t3orb::resetAllMouseKeys(m_context, m_context.connectedMouse()),
+                           lcContext(), "restoring every button");
     emit changed();
 }
 
@@ -374,11 +378,8 @@ void ButtonScreenModel::drop(int index, const QByteArray &payload) {
 
 void ButtonScreenModel::typeSearch(const QString &text) {
     m_searchText = text;
-    const std::weak_ptr<bool> alive = m_alive;
-    m_searchTimer = m_clock->start(SearchDelayMs, [this, alive] {
-        if (!alive.expired())
-            applyKeyword();
-    });
+    // The timer goes with this model, and with it the call.
+    m_searchTimer = m_clock->start(SearchDelayMs, [this] { applyKeyword(); });
 }
 
 void ButtonScreenModel::applyKeyword() {
@@ -477,7 +478,7 @@ QString ButtonScreenModel::combinationPreview() const {
 void ButtonScreenModel::saveCombination() {
     if (!canSaveCombination() || m_combination.key.isEmpty())
         return;
-    saveCombinationTask();
+    m_context.work().start(saveCombinationTask(), lcContext(), "saving a combination");
 }
 
 QCoro::Task<void> ButtonScreenModel::saveCombinationTask() {
@@ -486,7 +487,7 @@ QCoro::Task<void> ButtonScreenModel::saveCombinationTask() {
         co_return;
     const int mask = (m_combination.ctrl ? 0x01 : 0) | (m_combination.shift ? 0x02 : 0) |
                      (m_combination.alt ? 0x04 : 0) | (m_combination.win ? 0x08 : 0);
-    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<ButtonScreenModel> self(this);
     m_saving = true;
     emit changed();
     // Named before the wait: temporaries inside a co_await expression are not safe with every
@@ -494,7 +495,7 @@ QCoro::Task<void> ButtonScreenModel::saveCombinationTask() {
     Assignment combination{combinationPreview(), assignment::keyboard, mask, *usage, 0};
     QCoro::Task<bool> write = apply(selected(), std::move(combination));
     const bool written = co_await std::move(write);
-    if (alive.expired())
+    if (!self)
         co_return;
     m_saving = false;
     if (written) {
@@ -539,8 +540,10 @@ void ButtonScreenModel::undo() {
         return;
     const MouseKey before = m_undo->before;
     m_undo.reset();
-    assignButton(m_context, before.index,
-                 Assignment{before.keyName, before.type, before.code1, before.code2, before.code3});
+    m_context.work().start(assignButton(m_context, before.index,
+                                        Assignment{before.keyName, before.type, before.code1,
+                                                   before.code2, before.code3}),
+                           lcContext(), "undoing an assignment");
     say(Notice::Kind::Success, configured(m_context.t(before.keyName)), ConfiguredMs);
     emit changed();
 }
@@ -560,7 +563,7 @@ QCoro::Task<bool> ButtonScreenModel::apply(int index, Assignment assignment) {
 }
 
 void ButtonScreenModel::startApply(int index, Assignment assignment) {
-    apply(index, std::move(assignment));
+    m_context.work().start(apply(index, std::move(assignment)), lcContext(), "assigning a button");
 }
 
 void ButtonScreenModel::followKeys() {

@@ -192,7 +192,6 @@ private:
     DeviceContext &m_context;
     std::shared_ptr<Clock> m_clock;
     keys::OperatingSystem m_os;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<keys::Hotspot> m_hotspots;
     int m_hovered = -1;
     Tab m_tab = Tab::SystemKeys;

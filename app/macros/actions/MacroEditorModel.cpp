@@ -11,6 +11,7 @@
 #include "hid/HidSession.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 namespace t3orb {
 
@@ -58,9 +59,7 @@ MacroEditorModel::MacroEditorModel(DeviceContext &context, Mode mode,
     connect(&context.translator(), &Translator::languageChanged, this, &MacroEditorModel::changed);
 }
 
-MacroEditorModel::~MacroEditorModel() {
-    *m_alive = false;
-}
+MacroEditorModel::~MacroEditorModel() = default;
 
 QString MacroEditorModel::text(const QString &key) const {
     return m_context.t(key);
@@ -426,7 +425,7 @@ QCoro::Task<bool> MacroEditorModel::save() {
     m_savePressed = true;
     Macro macro = m_macro;
     macro.name = macroNameToSave(macro.name);
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroEditorModel> self(this);
 
     // The core operation checks the name and the macro memory itself: the list is measured once.
     MacroSaveProblem problem = MacroSaveProblem::None;
@@ -445,7 +444,7 @@ QCoro::Task<bool> MacroEditorModel::save() {
         emit changed();
         QCoro::Task<MacroReplaceOutcome> task = replaceMacro(m_context, *m_position, macro);
         const MacroReplaceOutcome outcome = co_await std::move(task);
-        if (!*alive)
+        if (!self)
             co_return outcome.problem == MacroSaveProblem::None && outcome.written;
         m_saving = false;
         problem = outcome.problem;
@@ -496,10 +495,10 @@ MacroEditorModel::ExitAnswer MacroEditorModel::exit() {
 }
 
 QCoro::Task<void> MacroEditorModel::saveAndExit() {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroEditorModel> self(this);
     QCoro::Task<bool> saving = save();
     const bool saved = co_await std::move(saving);
-    if (saved && *alive)
+    if (saved && self)
         exitWithoutSaving();
 }
 

@@ -173,7 +173,6 @@ private:
     QList<QList<MacroAction>> m_undo;
     QList<QList<MacroAction>> m_redo;
     MacroRecorder m_recorder;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace t3orb

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <nlohmann/json.hpp>
 
@@ -30,9 +31,7 @@ MacroTabModel::MacroTabModel(DeviceContext &context, std::function<QDateTime()> 
     followList();
 }
 
-MacroTabModel::~MacroTabModel() {
-    *m_alive = false;
-}
+MacroTabModel::~MacroTabModel() = default;
 
 QString MacroTabModel::text(const QString &key) const {
     return m_context.t(key);
@@ -169,16 +168,16 @@ void MacroTabModel::clickRow(int position) {
         toggleSelected(position);
         return;
     }
-    bind(position);
+    m_context.work().start(bind(position), lcMacros(), "binding a macro");
 }
 
 QCoro::Task<MacroBindResult> MacroTabModel::bind(int position) {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroTabModel> self(this);
     QCoro::Task<MacroBindResult> task = bindMacroToSelected(m_context, position);
     const MacroBindResult result = co_await std::move(task);
-    if (*alive && result == MacroBindResult::LeftButtonRefused)
+    if (self && result == MacroBindResult::LeftButtonRefused)
         say(Notice::Kind::Warning, text(QStringLiteral("leftBtnNoChange")), NoticeMs);
-    if (*alive && result == MacroBindResult::DoesNotFit)
+    if (self && result == MacroBindResult::DoesNotFit)
         say(Notice::Kind::Error, macroMemoryFullText(m_context.translator(), memoryUse()),
             NoticeMs);
     co_return result;
@@ -245,11 +244,11 @@ void MacroTabModel::forgetPositions(const QList<int> &deleted) {
 QCoro::Task<bool> MacroTabModel::deleteOne(int position) {
     if (!isUserMacro(position))
         co_return false;
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroTabModel> self(this);
     forgetPositions({position});
     QCoro::Task<int> task = deleteMacros(m_context, {position});
     const int deleted = co_await std::move(task);
-    if (*alive && deleted > 0)
+    if (self && deleted > 0)
         say(Notice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
     co_return deleted > 0;
 }
@@ -262,12 +261,12 @@ QCoro::Task<bool> MacroTabModel::deleteSelected() {
     }
     if (positions.isEmpty())
         co_return false;
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroTabModel> self(this);
     forgetPositions(positions);
     m_selected.clear();
     QCoro::Task<int> task = deleteMacros(m_context, positions);
     const int deleted = co_await std::move(task);
-    if (*alive && deleted > 0)
+    if (self && deleted > 0)
         say(Notice::Kind::Success, text(QStringLiteral("deleteSuccess")), ShortNoticeMs);
     co_return deleted > 0;
 }
@@ -318,10 +317,10 @@ QCoro::Task<void> MacroTabModel::importFile(QString path) {
 QCoro::Task<void> MacroTabModel::importBytes(QByteArray bytes, QString fileName) {
     if (!canImport())
         co_return;
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<MacroTabModel> self(this);
     QCoro::Task<MacroImportOutcome> task = importMacros(m_context, std::move(bytes), fileName);
     const MacroImportOutcome outcome = co_await std::move(task);
-    if (!*alive)
+    if (!self)
         co_return;
     switch (outcome.status) {
     case MacroImportOutcome::Status::NotAMacroFile:

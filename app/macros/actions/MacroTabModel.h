@@ -150,7 +150,6 @@ private:
 
     DeviceContext &m_context;
     std::function<QDateTime()> m_now;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_keyword;
     QList<int> m_order;
     QSet<int> m_selected;

@@ -5,6 +5,8 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 
+#include <QPointer>
+
 namespace t3orb {
 
 RapidFireModel::RapidFireModel(DeviceContext &context, QObject *parent)
@@ -14,9 +16,7 @@ RapidFireModel::RapidFireModel(DeviceContext &context, QObject *parent)
     connect(&context.translator(), &Translator::languageChanged, this, &RapidFireModel::changed);
 }
 
-RapidFireModel::~RapidFireModel() {
-    *m_alive = false;
-}
+RapidFireModel::~RapidFireModel() = default;
 
 QString RapidFireModel::text(const QString &key) const {
     return m_context.t(key);
@@ -49,12 +49,12 @@ QCoro::Task<rapidfire::SaveResult> RapidFireModel::save() {
     using rapidfire::SaveResult;
     if (m_saving)
         co_return SaveResult::Failed;
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RapidFireModel> self(this);
     m_saving = true;
     emit changed();
     QCoro::Task<SaveResult> task = rapidfire::save(m_context, m_settings);
     const SaveResult result = co_await std::move(task);
-    if (!*alive)
+    if (!self)
         co_return result;
     m_saving = false;
     switch (result) {

@@ -49,7 +49,6 @@ private:
     void say(Notice::Kind kind, const QString &key);
 
     DeviceContext &m_context;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     rapidfire::Settings m_settings;
     bool m_shown = false;
     bool m_saving = false;

@@ -28,21 +28,14 @@ void takeKeys(DeviceContext &context, const MouseKeyList &keys) {
     context.profile().updateMouseKeys(context.profileIndex(), keys);
 }
 
-// A write started and left to run: it holds the protocol object alone, and only logs.
-QCoro::Task<void> writeMacrosUnwaited(std::shared_ptr<MouseProtocol> mouse, MacroList macros) {
-    try {
-        co_await mouse->setMacro(std::move(macros), &keys::macroUsageOfCode);
-    } catch (const std::exception &error) {
-        qCWarning(lcContext) << "setMacro failed:" << error.what();
-    }
+// The two writes of a new macro, each on its own: a macro table the mouse refuses does not keep
+// the key table back. They hold the protocol object alone.
+QCoro::Task<void> writeMacros(std::shared_ptr<MouseProtocol> mouse, MacroList macros) {
+    co_await mouse->setMacro(std::move(macros), &keys::macroUsageOfCode);
 }
 
-QCoro::Task<void> writeKeysUnwaited(std::shared_ptr<MouseProtocol> mouse, MouseKeyList keys) {
-    try {
-        co_await mouse->setMouseKeys(std::move(keys));
-    } catch (const std::exception &error) {
-        qCWarning(lcContext) << "setMouseKeys failed:" << error.what();
-    }
+QCoro::Task<void> writeKeys(std::shared_ptr<MouseProtocol> mouse, MouseKeyList keys) {
+    co_await mouse->setMouseKeys(std::move(keys));
 }
 
 } // namespace
@@ -86,8 +79,8 @@ MacroSaveOutcome saveNewMacro(DeviceContext &context, Macro macro, std::optional
         remapBindings(context.mouseKeys(), before, after, macrochange::AppendedByCreator{});
     if (const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse()) {
         // The macro table leaves first: the key table may name the new position.
-        writeMacrosUnwaited(mouse, after);
-        writeKeysUnwaited(mouse, keys);
+        context.work().start(writeMacros(mouse, after), lcContext(), "setMacro");
+        context.work().start(writeKeys(mouse, keys), lcContext(), "setMouseKeys");
     }
     takeKeys(context, keys);
     return {MacroSaveProblem::None, position, check.memory};

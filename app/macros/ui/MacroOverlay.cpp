@@ -8,6 +8,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
+#include "macros/MacrosLogging.h"
 #include "macros/actions/MacroEditorModel.h"
 #include "widgets/Assets.h"
 #include "widgets/ConfirmDialog.h"
@@ -306,7 +307,8 @@ QWidget *MacroOverlay::buildHeader() {
         row->addWidget(button);
     }
     connect(m_reset, &QPushButton::clicked, this, [this] { m_model->reset(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { m_context.work().start(m_model->save(), lcMacros(), "saving a macro"); });
     return header;
 }
 
@@ -572,7 +574,7 @@ void MacroOverlay::askBeforeExit() {
     });
     connect(question, &ConfirmDialog::confirmed, this, [this] {
         if (m_model)
-            m_model->saveAndExit();
+            m_context.work().start(m_model->saveAndExit(), lcMacros(), "saving a macro");
     });
     m_question = question;
     question->open();

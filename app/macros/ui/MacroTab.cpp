@@ -6,6 +6,7 @@
 #include "SelectAllBox.h"
 
 #include "context/DeviceContext.h"
+#include "macros/MacrosLogging.h"
 #include "macros/actions/MacroTabModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
@@ -285,15 +286,17 @@ void MacroTab::ask(const QString &title, const QString &message,
 }
 
 void MacroTab::askDelete(int position) {
-    ask(m_context.t(QStringLiteral("tips")), m_model->deleteQuestion(position),
-        [this, position] { m_model->deleteOne(position); });
+    ask(m_context.t(QStringLiteral("tips")), m_model->deleteQuestion(position), [this, position] {
+        m_context.work().start(m_model->deleteOne(position), lcMacros(), "deleting a macro");
+    });
 }
 
 void MacroTab::askDeleteSelected() {
     if (m_model->selection().isEmpty())
         return;
-    ask(m_model->deleteSelectedTitle(), m_model->deleteSelectedQuestion(),
-        [this] { m_model->deleteSelected(); });
+    ask(m_model->deleteSelectedTitle(), m_model->deleteSelectedQuestion(), [this] {
+        m_context.work().start(m_model->deleteSelected(), lcMacros(), "deleting macros");
+    });
 }
 
 void MacroTab::exportFile(int position) {
@@ -319,7 +322,7 @@ void MacroTab::importFromChooser() {
         return;
     const QString path = chooseFileToOpen(this, MacroTabModel::importFilter());
     if (!path.isEmpty())
-        m_model->importFile(path);
+        m_context.work().start(m_model->importFile(path), lcMacros(), "importing macros");
 }
 
 } // namespace t3orb::ui

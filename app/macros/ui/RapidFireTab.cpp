@@ -1,6 +1,7 @@
 #include "RapidFireTab.h"
 
 #include "context/DeviceContext.h"
+#include "macros/MacrosLogging.h"
 #include "macros/actions/RapidFireModel.h"
 #include "widgets/KeepFocus.h"
 #include "widgets/NumberField.h"
@@ -81,7 +82,9 @@ RapidFireTab::RapidFireTab(DeviceContext &context, QWidget *parent)
     setStyleSheet(theme::macroPageStyle());
     connect(m_interval, &QLineEdit::textEdited, m_model, &RapidFireModel::editInterval);
     connect(m_count, &QLineEdit::textEdited, m_model, &RapidFireModel::editCount);
-    connect(m_save, &QPushButton::clicked, m_model, [this] { m_model->save(); });
+    connect(m_save, &QPushButton::clicked, m_model, [this] {
+        m_context.work().start(m_model->save(), lcMacros(), "saving the rapid-fire key");
+    });
     connect(m_model, &RapidFireModel::changed, this, &RapidFireTab::refresh);
     connect(m_model, &RapidFireModel::notice, this, &RapidFireTab::showNotice);
     refresh();

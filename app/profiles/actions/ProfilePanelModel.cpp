@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QPointer>
 #include <QSet>
 
 namespace t3orb {
@@ -35,7 +36,7 @@ const QSet<QString> &oldOnboardNames() {
 } // namespace
 
 ProfilePanelModel::ProfilePanelModel(DeviceContext &context, QObject *parent)
-    : QObject(parent), m_context(context), m_alive(std::make_shared<bool>(true)) {
+    : QObject(parent), m_context(context) {
     connect(&context.profile(), &ProfileStore::profilesChanged, this, &ProfilePanelModel::refresh);
     connect(&context, &DeviceContext::deviceNameChanged, this, &ProfilePanelModel::changed);
     connect(&context.translator(), &Translator::languageChanged, this, [this] {
@@ -45,9 +46,7 @@ ProfilePanelModel::ProfilePanelModel(DeviceContext &context, QObject *parent)
     refresh();
 }
 
-ProfilePanelModel::~ProfilePanelModel() {
-    *m_alive = false;
-}
+ProfilePanelModel::~ProfilePanelModel() = default;
 
 QString ProfilePanelModel::title() const {
     return m_context.deviceName().isEmpty() ? QStringLiteral("QX7 A") : m_context.deviceName();
@@ -117,12 +116,12 @@ QCoro::Task<bool> ProfilePanelModel::switchTo(int index) {
     const nlohmann::ordered_json before = store.profiles()[std::size_t(index)];
     m_busy = true;
     emit changed();
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<ProfilePanelModel> self(this);
     m_context.setProfileIndex(index);
     store.activeProfile(index);
     // The profile as it was before it became active: its own record, not a merged one.
     co_await loadCustomProfile(m_context, before);
-    if (!*alive)
+    if (!self)
         co_return true;
     m_busy = false;
     emit changed();

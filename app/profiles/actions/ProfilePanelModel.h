@@ -77,7 +77,6 @@ private:
     DeviceContext &m_context;
     QList<Row> m_rows;
     bool m_busy = false;
-    std::shared_ptr<bool> m_alive;
 };
 
 } // namespace t3orb

@@ -6,6 +6,7 @@
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfilesLogging.h"
 #include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
@@ -176,7 +177,7 @@ void ProfilePanel::paintEvent(QPaintEvent *) {
 }
 
 void ProfilePanel::switchTo(int index) {
-    m_model->switchTo(index);
+    m_context.work().start(m_model->switchTo(index), lcProfiles(), "switching the profile");
 }
 
 void ProfilePanel::moveFocus(int index, int steps) {

@@ -1,5 +1,6 @@
 #include "PerformanceScreenModel.h"
 
+#include "context/ContextLogging.h"
 #include "context/DeviceContext.h"
 #include "SettingsWrites.h"
 
@@ -66,7 +67,8 @@ void PerformanceScreenModel::show(const MouseConfig &config) {
 
 void PerformanceScreenModel::write(const char *field, int value) {
     // Started, not awaited: the context outlives this screen and orders the writes itself.
-    applyConfigPatch(m_context, nlohmann::ordered_json{{field, value}});
+    m_context.work().start(applyConfigPatch(m_context, nlohmann::ordered_json{{field, value}}),
+                           lcContext(), "configuration update");
 }
 
 void PerformanceScreenModel::toggleSensor(int bit) {

@@ -13,23 +13,9 @@ namespace t3orb {
 
 namespace {
 
-// A write started and not awaited. It holds its own reference to the protocol, so it can finish
-// after the context has let go of the mouse; the session's teardown is what stops it from
-// reaching the device. A failure is only logged.
-template <typename Value>
-QCoro::Task<void> sendDetached(std::shared_ptr<MouseProtocol> mouse,
-                               QCoro::Task<void> (MouseProtocol::*write)(Value), Value value,
-                               const char *what) {
-    try {
-        co_await ((*mouse).*write)(std::move(value));
-    } catch (const std::exception &error) {
-        qCWarning(lcContext) << what << "failed:" << error.what();
-    }
-}
-
+// Holds the protocol object itself, so the write can outlive the context's hold on the mouse.
 QCoro::Task<void> sendConfig(std::shared_ptr<MouseProtocol> mouse, MouseConfig config) {
-    return sendDetached(std::move(mouse), &MouseProtocol::setMouseConfigData, std::move(config),
-                        "configuration write");
+    co_await mouse->setMouseConfigData(std::move(config));
 }
 
 MouseConfig patched(const MouseConfig &record, const nlohmann::ordered_json &patch) {
@@ -55,12 +41,18 @@ void writeMouseConfig(DeviceContext &context, const MouseConfig &config) {
     if (!mouse)
         return;
     context.storeConfigInProfile(config);
-    sendConfig(mouse, config);
+    // The write holds its own reference to the protocol, so it can finish after the context has
+    // let go of the mouse; the session's end is what stops it from reaching the device.
+    context.work().start(sendConfig(mouse, config), lcContext(), "configuration write");
 }
 
 void sendLightMode(DeviceContext &context, int effect) {
     if (const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse())
-        sendDetached(mouse, &MouseProtocol::setLightMode, effect, "lighting write");
+        context.work().start(
+            [](std::shared_ptr<MouseProtocol> mouse, int effect) -> QCoro::Task<void> {
+                co_await mouse->setLightMode(effect);
+            }(mouse, effect),
+            lcContext(), "lighting write");
 }
 
 QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_json patch) {
@@ -92,7 +84,11 @@ QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_jso
         co_return;
     const MouseConfig record = patched(*context.mouseConfigInfo(), patch);
     context.storeConfigInProfile(record);
-    co_await sendConfig(mouse, record);
+    try {
+        co_await sendConfig(mouse, record);
+    } catch (const std::exception &error) {
+        qCWarning(lcContext) << "configuration write failed:" << error.what();
+    }
 }
 
 } // namespace t3orb

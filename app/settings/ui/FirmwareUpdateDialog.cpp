@@ -3,6 +3,7 @@
 #include "StripedProgressBar.h"
 
 #include "context/DeviceContext.h"
+#include "firmware/FirmwareLogging.h"
 #include "settings/actions/SystemScreenModel.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -55,7 +56,9 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(SystemScreenModel &model, DeviceConte
     column->addWidget(m_buttonRow);
 
     connect(m_cancel, &QPushButton::clicked, &m_model, &SystemScreenModel::closeUpdateDialog);
-    connect(m_confirm, &QPushButton::clicked, &m_model, [this] { m_model.confirmUpdate(); });
+    connect(m_confirm, &QPushButton::clicked, &m_model, [this] {
+        m_context.work().start(m_model.confirmUpdate(), lcFirmware(), "the firmware update");
+    });
     connect(&m_model, &SystemScreenModel::changed, this, &FirmwareUpdateDialog::refresh);
     refresh();
 }

@@ -4,6 +4,7 @@
 #include "SystemRow.h"
 
 #include "context/DeviceContext.h"
+#include "settings/SettingsLogging.h"
 #include "settings/actions/SystemScreenModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/MouseBodyView.h"
@@ -72,8 +73,10 @@ void SystemScreen::askFactoryReset() {
                           m_context.t(QStringLiteral("restoreFactorySetting")));
     m_resetDialog->setAttribute(Qt::WA_DeleteOnClose);
     refresh();
-    connect(m_resetDialog, &ConfirmDialog::confirmed, m_model,
-            [this] { m_model->restoreFactorySettings(); });
+    connect(m_resetDialog, &ConfirmDialog::confirmed, m_model, [this] {
+        m_context.work().start(m_model->restoreFactorySettings(), lcSettings(),
+                               "restoring the factory settings");
+    });
     m_resetDialog->open();
 }
 

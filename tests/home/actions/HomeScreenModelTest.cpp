@@ -99,7 +99,9 @@ TEST(HomeScreenModel, AnUnansweredOnlineQueryCountsAsOfflineAfterTheRace) {
     DeviceContext &c = f.context();
     auto protocol = std::make_shared<MouseProtocol>(
         CommandTransport(f.session->hid(), f.session->hid().discovery().grantedDevices()[0].address));
-    EXPECT_EQ(run(onlineRace(protocol, f.time.clock, HomeScreenModel::OnlineRaceMs)), std::nullopt);
+    EXPECT_EQ(
+        run(onlineRace(protocol, f.time.clock, HomeScreenModel::OnlineRaceMs, f.session->work())),
+        std::nullopt);
     EXPECT_EQ(f.time.clock->now() - start, HomeScreenModel::OnlineRaceMs);
     Q_UNUSED(c);
 }
@@ -183,8 +185,11 @@ TEST(HomeScreenModel, GoingAwayInTheMiddleOfAListingLeavesNothingBehind) {
     spin(50);
     EXPECT_TRUE(model->busy());
     model.reset();
-    spin(5000); // the reads and races end against a model that is gone
-    SUCCEED();
+    WorkTracker &work = f.session->work();
+    EXPECT_GT(work.pending(), 0) << "the listing still runs";
+    // The reads and races end against a model that is gone, and record nothing for it.
+    ASSERT_TRUE(spinUntil([&] { return work.pending() == 0; }));
+    EXPECT_TRUE(f.context().deviceOnlineMap().isEmpty());
 }
 
 } // namespace

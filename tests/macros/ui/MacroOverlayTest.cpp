@@ -261,10 +261,13 @@ TEST(MacroOverlay, AWindowThatGoesWhileRecordingLeavesNothingBehind) {
     QPointer<ui::MacroOverlay> overlay = f.overlay;
     f.window.reset();
     EXPECT_FALSE(overlay);
-    // Input elsewhere no longer reaches a recorder.
-    QWidget other;
+    // Input elsewhere no longer reaches a recorder: it lands where it was typed.
+    QLineEdit other;
     other.show();
     QTest::keyClick(&other, Qt::Key_B);
     spin(100);
-    SUCCEED();
+    EXPECT_EQ(other.text(), QStringLiteral("b"));
+    // Nothing was saved for the unsaved macro, and nothing runs on its behalf.
+    EXPECT_EQ(f.context().macro().macroList().size(), 1);
+    EXPECT_EQ(f.context().work().pending(), 0);
 }
