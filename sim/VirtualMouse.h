@@ -58,10 +58,10 @@ public:
         // lighting effect: the 0x21 write changes it here as well.
         QByteArray config = QByteArray(56, 0);
         // Four bytes per button: type, code1, code2, code3.
-        QByteArray buttons = QByteArray(4 * ButtonCount, 0);
+        QByteArray buttons = QByteArray(qsizetype(4) * ButtonCount, 0);
         // Macro memory in use, and what the data blocks wrote since the last commit.
-        QByteArray macroMemory = QByteArray(MacroBankSize * MacroBanks, 0);
-        QByteArray macroStaging = QByteArray(MacroBankSize * MacroBanks, 0);
+        QByteArray macroMemory = QByteArray(qsizetype(MacroBankSize) * MacroBanks, 0);
+        QByteArray macroStaging = QByteArray(qsizetype(MacroBankSize) * MacroBanks, 0);
         int battery = 100;
         bool charging = false;
         QString deviceId = QStringLiteral("20251124094022"); // empty: no id yet

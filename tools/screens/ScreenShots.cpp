@@ -281,7 +281,7 @@ bool renderSystemScenes(const QString &language, Shots &shots) {
     QFile file(image);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(sim::UpdateInterface::makeImage(QStringLiteral("1.0.0"), 64 * 1024));
+    file.write(sim::UpdateInterface::makeImage(QStringLiteral("1.0.0"), qsizetype(64) * 1024));
     file.close();
     Features features = Features::fromBuild();
     features.firmwareFile = image;

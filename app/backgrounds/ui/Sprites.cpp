@@ -50,6 +50,8 @@ QRgb hslaRgba(double hue, double saturation, double lightness, double alpha) {
     // Thousands of calls a frame: with the hue within a turn k stays below 20, and the levels
     // rounded are never negative, so a subtraction and a truncation do.
     const auto level = [](double v) { // no number counts as none
+        // Never negative here, where adding a half and truncating rounds correctly.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return static_cast<int>((v > 0 ? std::min(v, 1.0) : 0.0) * 255 + 0.5);
     };
     const auto channel = [&](double offset) {
