@@ -27,7 +27,7 @@ namespace {
 
 constexpr int MaxReportSize = 64 + 1;
 constexpr int ReaderPollMs = 100; // how soon the reader thread notices close()
-constexpr qint64 MaxDescriptorSize = 4096; // the HID specification's limit
+constexpr qint64 MaxDescriptorSize = 4096; // the largest report descriptor hidraw hands out
 
 // The interface's report descriptor, where the platform lets us read it; empty otherwise.
 QByteArray reportDescriptor(hid_device *handle, const QByteArray &path) {
