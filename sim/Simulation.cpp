@@ -43,12 +43,17 @@ StateRead readState(const QString &path) {
     return read;
 }
 
+// A mouse as it leaves the factory, on the firmware that lets the update be tried.
+std::shared_ptr<VirtualMouse> freshMouse() {
+    auto mouse = std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable);
+    mouse->state().firmwareVersion = SimulatedMouse::FirstFirmwareVersion;
+    return mouse;
+}
+
 } // namespace
 
 SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afresh)
-    : m_backend(backend), m_stateFile(std::move(stateFile)),
-      m_mouse(std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable)) {
-    m_mouse->state().firmwareVersion = FirstFirmwareVersion;
+    : m_backend(backend), m_stateFile(std::move(stateFile)), m_mouse(freshMouse()) {
     if (!m_stateFile.isEmpty() && !afresh) {
         const StateRead read = readState(m_stateFile);
         QString problem = read.problem;
@@ -59,12 +64,13 @@ SimulatedMouse::SimulatedMouse(SimBackend &backend, QString stateFile, bool afre
             // Kept for a look, out of the way of the next save.
             const QString aside = m_stateFile + QStringLiteral(".broken");
             QFile::remove(aside);
-            QFile::rename(m_stateFile, aside);
-            qCWarning(lcSim).noquote() << "the virtual mouse starts afresh:" << m_stateFile
-                                       << "could not be read (" + problem + "); it is now"
-                                       << aside;
-            m_mouse = std::make_shared<VirtualMouse>(VirtualMouse::Link::Cable);
-            m_mouse->state().firmwareVersion = FirstFirmwareVersion;
+            const bool setAside = QFile::rename(m_stateFile, aside);
+            qCWarning(lcSim).noquote()
+                << "the virtual mouse starts afresh:" << m_stateFile
+                << "could not be read (" + problem + ");"
+                << (setAside ? QStringLiteral("it is now ") + aside
+                             : QStringLiteral("it could not be set aside and stays as it is"));
+            m_mouse = freshMouse();
         } else if (read.found) {
             m_saved = m_mouse->saveState();
         }
