@@ -21,7 +21,7 @@ public:
     // program offers, so that the update can be tried.
     static inline const QString FirstFirmwareVersion = QStringLiteral("099");
     // The size of the image offerFirmware() writes: a few seconds of update.
-    static constexpr qsizetype FirmwareImageBytes = 128 * 1024;
+    static constexpr qsizetype FirmwareImageBytes = qsizetype{128} * 1024;
 
     // Plugs the mouse into `backend`. A state file that cannot be read is set aside (".broken")
     // and the mouse starts afresh; the reason goes to the log.

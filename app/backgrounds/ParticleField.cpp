@@ -23,7 +23,7 @@ void ParticleField::resize(QSizeF size, double pixelRatio) {
     m_pointSize = size.height() / Depth * 2.5 * pixelRatio;
     const int columns = static_cast<int>(m_fieldWidth / Spacing) + 1;
     const int rows = static_cast<int>(Depth / Spacing) + 1;
-    m_points.reserve(columns * rows);
+    m_points.reserve(qsizetype{columns} * rows);
     for (int column = 0; column < columns; ++column) {
         const double i = column * Spacing;
         for (int row = 0; row < rows; ++row) {

@@ -93,6 +93,13 @@ QPushButton *ConfirmDialog::addButton(const QString &text) {
     return button;
 }
 
+void ConfirmDialog::setButtonWidth(int pixels) {
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setMinimumWidth(0);
+        button->setFixedWidth(pixels);
+    }
+}
+
 void ConfirmDialog::accept() {
     QDialog::accept();
     emit confirmed();

@@ -31,6 +31,9 @@ public:
     // One more answer, placed just left of the confirm button and looking like Cancel. What it
     // does is the caller's: the dialog only closes when the caller says so.
     QPushButton *addButton(const QString &text);
+    // Gives every answer button the same fixed width; a delete question's are narrower.
+    void setButtonWidth(int pixels);
+    static constexpr int DeleteButtonWidth = 100;
 
     void accept() override;
     void reject() override;

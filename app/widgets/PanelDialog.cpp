@@ -1,6 +1,7 @@
 #include "PanelDialog.h"
 
 #include "Assets.h"
+#include "DialogBackdrop.h"
 #include "Painting.h"
 #include "Theme.h"
 #include "ThemeSheets.h"
@@ -31,8 +32,30 @@ QToolButton *PanelDialog::makeCloseButton(const QString &accessibleName) {
     return close;
 }
 
+void PanelDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!m_backdrop)
+        m_backdrop = DialogBackdrop::cover(this);
+    takeUnderneath();
+}
+
+void PanelDialog::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    // Later, not inside the resize: drawing the window now would run in the middle of whatever
+    // changed the panel's size.
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &PanelDialog::takeUnderneath, Qt::QueuedConnection);
+}
+
+void PanelDialog::takeUnderneath() {
+    m_underneath = m_backdrop ? m_backdrop->underneath(*this) : QPixmap();
+    update();
+}
+
 void PanelDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    if (!m_underneath.isNull())
+        painter.drawPixmap(rect(), m_underneath);
     painter.setRenderHint(QPainter::Antialiasing);
     drawBorderedRect(painter, rect(), 14, theme::Panel, theme::PanelBorder);
 }

@@ -41,6 +41,7 @@ inline constexpr int ControlRadius = 8;
 
 // The root screen's own surfaces.
 inline const QColor TopBarBorder{0x2B, 0x2B, 0x2B};
+inline const QColor DialogShade{0, 0, 0, 140};            // the window behind a dialog
 inline const QColor OverlayShade{0, 0, 0, 191};           // 75 % black over the blurred window
 inline const QColor OverlayCard{20, 21, 24, 140};         // rgba(20, 21, 24, 0.55)
 inline const QColor OverlayCardBorder{255, 255, 255, 20}; // rgba(255, 255, 255, 0.08)

@@ -19,6 +19,7 @@ namespace t3orb::ui {
 
 namespace {
 constexpr int TopMargin = 24;
+constexpr int SideMargin = 24;
 constexpr int Gap = 10;
 constexpr int IconSize = 20;
 quint64 nextOrder = 0;
@@ -56,18 +57,20 @@ Toast *Toast::show(QWidget *anyWidgetOfTheWindow, const Notice &notice, bool clo
     if (!anyWidgetOfTheWindow)
         return nullptr;
     QWidget *window = anyWidgetOfTheWindow->window();
-    auto *toast =
-        new Toast(window, notice.kind, notice.title, notice.text, notice.durationMs, closable);
+    auto *toast = new Toast(window, notice, closable);
     toast->QWidget::show();
     toast->raise();
     arrange(window);
     return toast;
 }
 
-Toast::Toast(QWidget *window, Kind kind, const QString &title, const QString &text, int durationMs,
-             bool closable)
-    : QWidget(window), m_kind(kind), m_timer(new QTimer(this)), m_order(nextOrder++),
-      m_topMargin(TopMargin) {
+Toast::Toast(QWidget *window, const Notice &notice, bool closable)
+    : QWidget(window), m_kind(notice.kind), m_place(notice.place), m_timer(new QTimer(this)),
+      m_order(nextOrder++), m_topMargin(TopMargin) {
+    const QString &title = notice.title;
+    const QString &text = notice.text;
+    const Kind kind = notice.kind;
+    const int durationMs = notice.durationMs;
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground, false);
     setStyleSheet(theme::clearStyle());
@@ -152,10 +155,19 @@ void Toast::setTopMargin(int pixels) {
 
 void Toast::arrange(QWidget *window) {
     const QList<Toast *> toasts = shownIn(window);
-    int top = toasts.isEmpty() ? TopMargin : toasts.first()->m_topMargin;
-    for (Toast *toast : toasts) {
-        toast->move((window->width() - toast->width()) / 2, top);
-        top += toast->height() + Gap;
+    for (const Notice::Place place : {Notice::Place::TopCentre, Notice::Place::TopRight}) {
+        int top = -1;
+        for (Toast *toast : toasts) {
+            if (toast->m_place != place)
+                continue;
+            if (top < 0)
+                top = toast->m_topMargin;
+            const int left = place == Notice::Place::TopRight
+                                 ? window->width() - toast->width() - SideMargin
+                                 : (window->width() - toast->width()) / 2;
+            toast->move(std::max(0, left), top);
+            top += toast->height() + Gap;
+        }
     }
 }
 

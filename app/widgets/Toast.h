@@ -9,8 +9,9 @@ class QTimer;
 
 namespace t3orb::ui {
 
-// A short notice at the top of a window, centred, at most 350 px wide: an icon for its kind, a
-// title, a text and a close cross. Several notices stack downwards in the order they came. Each
+// A short notice at the top of a window, centred or at its right, at most 350 px wide: an icon for its kind, a
+// title, a text and a close cross. Several notices in one place stack downwards in the order
+// they came. Each
 // closes itself after its display time (counted only while it is shown) or by its cross, and
 // deletes itself when it closes.
 class Toast : public QWidget {
@@ -41,11 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Toast(QWidget *window, Kind kind, const QString &title, const QString &text, int durationMs,
-          bool closable);
+    Toast(QWidget *window, const Notice &notice, bool closable);
     static void arrange(QWidget *window);
 
     Kind m_kind;
+    Notice::Place m_place;
     QTimer *m_timer;
     QLabel *m_title;
     QLabel *m_text;

@@ -1,17 +1,23 @@
 #include "i18n/Translator.h"
 #include "store/LocalStore.h"
+#include "widgets/CentredField.h"
 #include "widgets/ConfirmDialog.h"
+#include "widgets/DialogBackdrop.h"
 #include "widgets/DropDown.h"
 #include "widgets/Painting.h"
+#include "widgets/SideScroll.h"
 #include "widgets/Spinner.h"
 #include "widgets/Toast.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +25,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace t3orb;
 using namespace t3orb::ui;
@@ -107,6 +115,98 @@ TEST(ConfirmDialog, AnAddedAnswerSitsBeforeConfirmAndLeavesTheClosingToItsCaller
     QTest::mouseClick(leave, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(cancelled.count() + confirmed.count(), 0);
+}
+
+TEST(Toast, ANoticeForTheTopRightStacksThereApartFromTheCentredOnes) {
+    Window w;
+    Toast *centred = Toast::show(&w.window, Notice{Notice::Kind::Info, QStringLiteral("Saved"), 3000, {}});
+    Notice aside{Notice::Kind::Info, QStringLiteral("Pick a button first"), 3000, {}};
+    aside.place = Notice::Place::TopRight;
+    Toast *right = Toast::show(&w.window, aside);
+    Toast *below = Toast::show(&w.window, aside);
+    EXPECT_EQ(right->geometry().right() + 1, w.window.width() - 24);
+    EXPECT_EQ(right->y(), centred->y()); // each place starts its own stack at the top
+    EXPECT_GT(below->y(), right->geometry().bottom());
+    EXPECT_NEAR(centred->geometry().center().x(), w.window.width() / 2, 1);
+}
+
+// A dialog dims its window while it shows and takes the dimmed pixels under it for its corners;
+// closed, it leaves nothing over the window.
+TEST(ConfirmDialog, DimsItsWindowWhileItShows) {
+    QTemporaryDir folder;
+    LocalStore store(folder.filePath(QStringLiteral("store.sqlite")));
+    Translator translator(store);
+    translator.applyLanguage(QStringLiteral("en_US"));
+    Window w;
+    auto backdrops = [&] { return w.window.findChildren<DialogBackdrop *>(); };
+    for (const bool confirm : {false, true}) {
+        ConfirmDialog dialog(translator, QStringLiteral("Delete?"), &w.window);
+        dialog.show();
+        ASSERT_EQ(backdrops().size(), 1);
+        EXPECT_TRUE(backdrops().first()->isVisible());
+        EXPECT_EQ(backdrops().first()->geometry(), w.window.rect());
+        QTest::mouseClick(confirm ? dialog.confirmButton() : dialog.cancelButton(),
+                          Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(backdrops().isEmpty());
+    }
+    {
+        auto *deleted = new ConfirmDialog(translator, QStringLiteral("Delete?"), &w.window);
+        deleted->show();
+        delete deleted;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(backdrops().isEmpty());
+    }
+}
+
+// A centred field shows its placeholder while empty, also with the focus (a plain centred
+// QLineEdit hides it then); the first character replaces it.
+TEST(CentredField, ShowsItsPlaceholderUntilTheFirstCharacter) {
+    Window w;
+    auto *field = new CentredField(&w.window);
+    field->setGeometry(10, 10, 300, 40);
+    field->show();
+    field->setFocus();
+    QApplication::setActiveWindow(&w.window);
+    ASSERT_TRUE(field->hasFocus());
+    const QImage blank = field->grab().toImage();
+    field->setPlaceholderText(QStringLiteral("Name Macro"));
+    const QImage hinted = field->grab().toImage();
+    EXPECT_NE(hinted, blank);
+    field->setText(QStringLiteral("N"));
+    field->setPlaceholderText({});
+    const QImage typed = field->grab().toImage();
+    field->setPlaceholderText(QStringLiteral("Name Macro"));
+    EXPECT_EQ(field->grab().toImage(), typed);
+}
+
+// A row that scrolls sideways shows an arrow at each end where more lies beyond; a click on it
+// scrolls that way.
+TEST(SideScroll, ArrowsShowWhereMoreLiesAndScrollOnClick) {
+    Window w;
+    auto *area = new QScrollArea(&w.window);
+    area->setGeometry(0, 0, 200, 40);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setFixedSize(700, 40);
+    area->setWidget(content);
+    makeSideScrolling(area, Qt::black);
+    area->show();
+    QCoreApplication::processEvents();
+    auto arrows = area->viewport()->findChildren<QAbstractButton *>();
+    ASSERT_EQ(arrows.size(), 2);
+    std::sort(arrows.begin(), arrows.end(),
+              [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+    QScrollBar *bar = area->horizontalScrollBar();
+    EXPECT_FALSE(arrows[0]->isVisible());
+    EXPECT_TRUE(arrows[1]->isVisible());
+    arrows[1]->click();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(arrows[0]->isVisible());
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(arrows[1]->isVisible());
+    arrows[0]->click();
+    EXPECT_LT(bar->value(), bar->maximum());
 }
 
 // A bordered rectangle's one-pixel line covers whole pixels: the outermost pixel is the border,

@@ -133,12 +133,10 @@ struct Shots {
     }
 };
 
-// A dialog is a window of its own: drawn over a dimmed copy of the main window, centred.
+// A dialog is a window of its own: drawn centred over the main window, which its backdrop dims.
 QImage withDialog(QWidget &window, QWidget &dialog) {
     QImage picture = window.grab().toImage();
     QPainter painter(&picture);
-    painter.fillRect(QRect(QPoint(), picture.size() / picture.devicePixelRatio()),
-                     QColor(0, 0, 0, 140));
     const QPixmap drawn = dialog.grab();
     const QSize size = drawn.size() / drawn.devicePixelRatio();
     painter.drawPixmap((window.width() - size.width()) / 2, (window.height() - size.height()) / 2,

@@ -1,8 +1,10 @@
 #include "DeviceChooserDialog.h"
 
 #include "base/OneShot.h"
+#include "hid/DeviceDiscovery.h"
 #include "i18n/Translator.h"
 #include "protocol/MouseProtocol.h"
+#include "widgets/DialogBackdrop.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 
@@ -20,8 +22,8 @@ QString describe(const HidDevice &device, Translator &translator) {
     const QString mode = connectModeOf(device.vendorId(), device.productId()) == WiredMode
                              ? translator.t(QStringLiteral("wiredConnect"))
                              : translator.t(QStringLiteral("connectMode24g"));
-    const QString name =
-        device.productName().isEmpty() ? QStringLiteral("HID") : device.productName();
+    // The model's own name, as its card shows it: the USB product string is the maker's English.
+    const QString name = deviceDisplayName(device.productName(), {});
     return QStringLiteral("%1   ·   %2   ·   %3:%4")
         .arg(name, mode)
         .arg(device.vendorId(), 4, 16, QLatin1Char('0'))
@@ -107,6 +109,11 @@ DeviceChooser dialogChooser(QWidget *window, Translator &translator) {
         dialog->deleteLater();
         co_return picked;
     };
+}
+
+void DeviceChooserDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    DialogBackdrop::cover(this);
 }
 
 } // namespace t3orb::ui

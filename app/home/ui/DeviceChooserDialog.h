@@ -24,6 +24,10 @@ public:
     HidDeviceList picked() const;
     QPushButton *confirmButton() const { return m_confirm; }
 
+protected:
+    // The window behind dims while the chooser shows, as behind every dialog.
+    void showEvent(QShowEvent *event) override;
+
 private:
     HidDeviceList m_candidates;
     QListWidget *m_list;

@@ -328,7 +328,9 @@ void ButtonScreenModel::clickEntry(keys::FunctionTab tab, EntryPosition position
         return;
     const int index = selected();
     if (index < 0) {
-        say(Notice::Kind::Info, m_context.t(QStringLiteral("keyTip")), WarningMs);
+        // Beside the mouse picture, where the person has to click.
+        say(Notice::Kind::Info, m_context.t(QStringLiteral("keyTip")), WarningMs,
+            Notice::Place::TopRight);
         return;
     }
     if (index == LeftButton) {
@@ -571,8 +573,9 @@ void ButtonScreenModel::followKeys() {
     emit changed();
 }
 
-void ButtonScreenModel::say(Notice::Kind kind, const QString &text, int durationMs) {
-    emit notice(Notice{kind, text, durationMs, m_context.t(QStringLiteral("tips"))});
+void ButtonScreenModel::say(Notice::Kind kind, const QString &text, int durationMs,
+                            Notice::Place place) {
+    emit notice(Notice{kind, text, durationMs, m_context.t(QStringLiteral("tips")), place});
 }
 
 QString ButtonScreenModel::configured(const QString &name) const {

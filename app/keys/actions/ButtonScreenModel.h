@@ -186,7 +186,8 @@ private:
     void applyKeyword();
     void rereadCombination();
     void followKeys();
-    void say(Notice::Kind kind, const QString &text, int durationMs);
+    void say(Notice::Kind kind, const QString &text, int durationMs,
+             Notice::Place place = Notice::Place::TopCentre);
     QString configured(const QString &name) const;
 
     DeviceContext &m_context;

@@ -27,6 +27,8 @@ constexpr int StripHeight = 40;
 PanelTabButton::PanelTabButton(QWidget *parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // A tab keeps its whole title: the row scrolls instead of squeezing its tabs.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
@@ -53,7 +55,7 @@ void PanelTabButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect area = rect();
-    if (hasFocus())
+    if (showsFocus(*this))
         drawBorderedRect(painter, QRectF(area).adjusted(0, 4, 0, -6), 4, Qt::NoBrush,
                          theme::FocusRing);
     painter.setPen(m_chosen ? theme::Accent : (underMouse() ? theme::Text : theme::TextMuted));

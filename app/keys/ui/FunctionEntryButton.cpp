@@ -17,6 +17,9 @@ namespace {
 constexpr int RowHeight = 36;
 constexpr int CapHeight = 36;
 constexpr int TextPixels = 13;
+constexpr int MinCapTextPixels = 10;
+// Room kept between a key's name and its cap's border.
+constexpr int CapTextMargin = 6;
 } // namespace
 
 FunctionEntryButton::FunctionEntryButton(Shape shape, Payload payload, QWidget *parent)
@@ -67,13 +70,13 @@ void FunctionEntryButton::paintEvent(QPaintEvent *) {
     QColor border = m_shape == Shape::Cap ? theme::Track : QColor(Qt::transparent);
     if (m_highlighted)
         border = theme::Accent;
-    if (hasFocus())
+    if (showsFocus(*this))
         border = theme::FocusRing;
     const QRectF area = drawBorderedRect(painter, rect(), 6, fill, border);
 
     painter.setPen(m_highlighted ? theme::Text : (isEnabled() ? theme::Text : theme::TextMuted));
     if (m_shape == Shape::Cap) {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
+        drawCapText(painter, area);
         return;
     }
     const QRectF inner = area.adjusted(12, 0, -12, 0);
@@ -84,6 +87,21 @@ void FunctionEntryButton::paintEvent(QPaintEvent *) {
         painter.setPen(m_highlighted ? theme::TextSoft : theme::TextMuted);
         painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_detail);
     }
+}
+
+// A key's name stays inside its cap: a long one ("PrintScreen", "Backspace") is set smaller, down
+// to a size still easy to read, and only beyond that is it shortened.
+void FunctionEntryButton::drawCapText(QPainter &painter, const QRectF &area) const {
+    const QRectF inner = area.adjusted(CapTextMargin, 0, -CapTextMargin, 0);
+    QFont f = font();
+    const int natural = QFontMetrics(f).horizontalAdvance(text());
+    if (natural > inner.width()) {
+        f.setPixelSize(qMax(MinCapTextPixels, int(TextPixels * inner.width() / natural)));
+        painter.setFont(f);
+    }
+    const QString shown =
+        QFontMetrics(f).elidedText(text(), Qt::ElideRight, int(inner.width()));
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 void FunctionEntryButton::keyPressEvent(QKeyEvent *event) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QMimeData;
+class QPainter;
 
 namespace t3orb::ui {
 
@@ -36,6 +37,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void drawCapText(QPainter &painter, const QRectF &area) const;
+
     Shape m_shape;
     Payload m_payload;
     QString m_detail;

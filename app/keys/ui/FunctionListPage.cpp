@@ -184,7 +184,7 @@ void GroupHeading::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = borderOutline(rect());
-    if (hasFocus())
+    if (showsFocus(*this))
         drawBorderedRect(painter, rect(), 6, Qt::NoBrush, theme::FocusRing);
     painter.setPen(underMouse() ? theme::Text : theme::TextSoft);
     painter.drawText(area.adjusted(4, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -110,7 +110,7 @@ void HotspotLabel::paintEvent(QPaintEvent *) {
         }
     }
     drawBorderedRect(painter, boxRect(), theme::ControlRadius, theme::PanelBorder,
-                     m_dragOver || hasFocus() ? theme::Accent : theme::HotspotLine);
+                     m_dragOver || showsFocus(*this) ? theme::Accent : theme::HotspotLine);
 
     QFont f = font();
     f.setBold(m_selected);

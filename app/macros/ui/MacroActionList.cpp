@@ -12,6 +12,7 @@
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +88,14 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
         });
     }
 
+    // The menu took the pointer while open: once it closes (also by Escape), the cells look as
+    // the pointer's place says now, not as before the menu.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        const QPoint at = mapFromGlobal(QCursor::pos());
+        m_hover = rect().contains(at) ? hoverZoneAt(at) : -1;
+        update();
+    });
+
     connect(&m_model, &MacroEditorModel::changed, this, &MacroActionList::refresh);
     refresh();
 }
@@ -127,7 +136,8 @@ QString MacroActionList::cellText(int index) const {
 
 MacroActionList::Layout MacroActionList::layoutFor(int width) const {
     Layout layout;
-    const int left = ColumnGap / 2 + 2;
+    // Room on the left for the whole "+" that inserts before the first cell of a row.
+    const int left = ColumnGap / 2 + ButtonSize / 2 + 1;
     const int right = std::max(width - ColumnGap / 2, left + MinCellWidth);
     int x = left;
     int row = 0;

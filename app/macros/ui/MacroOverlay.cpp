@@ -11,6 +11,7 @@
 #include "macros/MacrosLogging.h"
 #include "macros/actions/MacroEditorModel.h"
 #include "widgets/Assets.h"
+#include "widgets/CentredField.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
@@ -273,9 +274,8 @@ QWidget *MacroOverlay::buildHeader() {
     editColumn->setSpacing(2);
     auto *editRow = new QHBoxLayout;
     editRow->setSpacing(6);
-    m_nameEditField = smallField(m_nameEdit, 220, MaxMacroNameLength, QStringLiteral("为宏命名"));
+    m_nameEditField = smallField(m_nameEdit, 220, MaxMacroNameLength, {});
     m_nameEditField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_nameEditField->setPlaceholderText(QStringLiteral("为宏命名"));
     m_nameEditField->setStyleSheet(theme::editorNameFieldStyle());
     connect(m_nameEditField, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_model->typeInNameEditor(text); });
@@ -324,11 +324,10 @@ QWidget *MacroOverlay::buildNameStep() {
     box->setStyleSheet(theme::nameStepBoxStyle());
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(24, 0, 20, 0);
-    m_nameInput = new QLineEdit(box);
+    m_nameInput = new CentredField(box);
     m_nameInput->setObjectName(QStringLiteral("macroNameInput"));
     m_nameInput->setMaxLength(MaxMacroNameLength);
     m_nameInput->setStyleSheet(theme::nameStepInputStyle());
-    m_nameInput->setAlignment(Qt::AlignCenter);
     connect(m_nameInput, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_model->typeName(text))
             m_nameInput->setText(m_model->typedName());
@@ -518,7 +517,11 @@ void MacroOverlay::refresh() {
 
     if (m_nameInput->text() != model.typedName())
         m_nameInput->setText(model.typedName());
-    m_nameInput->setPlaceholderText(model.text(QStringLiteral("macroName")));
+    const QString nameLabel = model.text(QStringLiteral("macroName"));
+    for (QLineEdit *field : {m_nameInput, m_nameEditField}) {
+        field->setPlaceholderText(nameLabel);
+        field->setAccessibleName(nameLabel);
+    }
     m_nameInputCount->setText(
         QStringLiteral("%1/%2").arg(model.typedName().size()).arg(MaxMacroNameLength));
     // The red text keeps its room, so the hint above it does not jump.

@@ -96,7 +96,7 @@ void MacroRow::paintEvent(QPaintEvent *) {
     }
     if (m_look.batch && m_look.selected)
         border = theme::Accent;
-    if (hasFocus())
+    if (showsFocus(*this))
         border = theme::FocusRing;
     const QRectF area = drawBorderedRect(painter, QRectF(rect()).adjusted(0, 2, 0, -2),
                                          theme::ControlRadius, fill, border);

@@ -281,6 +281,7 @@ void MacroTab::ask(const QString &title, const QString &message,
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm->setConfirmText(m_context.t(QStringLiteral("delete")));
     m_confirm->setCancelText(m_context.t(QStringLiteral("cancel")));
+    m_confirm->setButtonWidth(ConfirmDialog::DeleteButtonWidth);
     connect(m_confirm, &ConfirmDialog::confirmed, this, confirmed);
     m_confirm->open();
 }

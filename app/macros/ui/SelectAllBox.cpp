@@ -39,7 +39,7 @@ void SelectAllBox::paintEvent(QPaintEvent *) {
     const QRectF box = drawBorderedRect(
         painter, QRectF(0, (height() - Box) / 2.0, Box, Box), 4,
         on ? theme::Accent : QColor(Qt::transparent),
-        on ? QColor(Qt::transparent) : (hasFocus() ? theme::FocusRing : theme::TrackInactive));
+        on ? QColor(Qt::transparent) : (showsFocus(*this) ? theme::FocusRing : theme::TrackInactive));
     painter.setPen(QPen(theme::Text, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = box.center();
     if (m_state == Qt::Checked)

@@ -169,7 +169,7 @@ void ProfileNameDialog::confirm() {
     const bool ran = m_mode == Mode::Create ? m_model.create(name) : m_model.rename(m_index, name);
     if (!ran)
         return;
-    emit done();
+    emit operationRan();
     accept();
 }
 

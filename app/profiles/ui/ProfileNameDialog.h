@@ -38,7 +38,7 @@ public:
 
 signals:
     // The operation ran; the panel shows its notice.
-    void done();
+    void operationRan();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

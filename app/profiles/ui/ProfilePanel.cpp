@@ -205,7 +205,7 @@ void ProfilePanel::openCreateDialog() {
         return;
     auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Create, *m_model,
                                          m_context.translator(), -1, this);
-    connect(dialog, &ProfileNameDialog::done, this, [this] {
+    connect(dialog, &ProfileNameDialog::operationRan, this, [this] {
         notify({Notice::Kind::Success, m_context.t(QStringLiteral("createSuccess")), 3000, {}},
                true);
     });
@@ -217,7 +217,7 @@ void ProfilePanel::openRenameDialog(int index) {
         return;
     auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Rename, *m_model,
                                          m_context.translator(), index, this);
-    connect(dialog, &ProfileNameDialog::done, this, [this] {
+    connect(dialog, &ProfileNameDialog::operationRan, this, [this] {
         notify({Notice::Kind::Success, m_context.t(QStringLiteral("succeededRename")), 2000, {}},
                false);
     });
@@ -239,6 +239,7 @@ void ProfilePanel::askDelete(int index) {
     auto *dialog = new ConfirmDialog(m_context.translator(), message, this,
                                      m_context.t(QStringLiteral("delConfigFile")));
     dialog->setConfirmText(m_context.t(QStringLiteral("delete")));
+    dialog->setButtonWidth(ConfirmDialog::DeleteButtonWidth);
     // The row to delete is the profile of that name now; the list may have moved meanwhile.
     const QString stored = m_model->storedName(index);
     connect(dialog, &ConfirmDialog::confirmed, this, [this, index, stored] {

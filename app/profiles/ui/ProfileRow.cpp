@@ -1,6 +1,7 @@
 #include "ProfileRow.h"
 
 #include "i18n/Translator.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 
@@ -76,7 +77,7 @@ void ProfileRow::paintEvent(QPaintEvent *) {
         painter.fillRect(rect(), theme::Field);
     if (m_active)
         painter.fillRect(QRect(0, 0, BarWidth, height()), theme::Accent);
-    if (hasFocus()) {
+    if (showsFocus(*this)) {
         painter.setPen(QPen(theme::FocusRing, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));

@@ -172,9 +172,14 @@ TEST(ButtonScreen, AClickNeedsASelectedButtonOtherThanTheLeftOne) {
 
     QTest::mouseClick(playPause, Qt::LeftButton);
     EXPECT_EQ(s.lastToast(), s.context().t("keyTip"));
+    // Asking for a button shows beside the mouse picture, at the window's top right.
+    const ui::Toast *ask = ui::Toast::shownIn(s.tabs.get()).last();
+    EXPECT_EQ(ask->geometry().right() + 1, s.tabs->width() - 24);
     QTest::mouseClick(s.label(0), Qt::LeftButton);
     QTest::mouseClick(playPause, Qt::LeftButton);
     EXPECT_EQ(s.lastToast(), "The left button cannot be modified");
+    const ui::Toast *refusal = ui::Toast::shownIn(s.tabs.get()).last();
+    EXPECT_NEAR(refusal->geometry().center().x(), s.tabs->width() / 2, 1); // others stay centred
     spin(1000);
     EXPECT_EQ(s.mouse->state().buttons, before);
     EXPECT_FALSE(playPause->isHighlighted());

@@ -195,6 +195,8 @@ TEST(ProfilePanel, DeleteAsksFirstAndRefusesTheActiveProfile) {
     question = qobject_cast<ui::ConfirmDialog *>(f.panel->openDialog());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->confirmButton()->text(), QStringLiteral("Delete"));
+    EXPECT_EQ(question->confirmButton()->width(), 100);
+    EXPECT_EQ(question->cancelButton()->width(), 100);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     ASSERT_EQ(f.panel->rows().size(), 2);
     EXPECT_EQ(f.row(1)->name(), QStringLiteral("B"));
