@@ -15,8 +15,8 @@ namespace t3orb::ui {
 
 namespace {
 
-constexpr int FadeWidth = 28;
 constexpr int ArrowWidth = 22;
+constexpr int FadeWidth = SideScrollEdge - ArrowWidth - 2;
 
 // The end of the row that says "more lies this way": a chevron on the row's own background; a
 // click scrolls half a row further. Pointer only: keyboard focus scrolls the row by itself.

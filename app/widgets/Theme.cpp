@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "KeyboardFocusLook.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -74,6 +76,7 @@ void applyDarkTheme(QApplication &app) {
                       QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")});
     app.setFont(font);
     app.setStyleSheet(styleSheet());
+    ui::followKeyboardFocusLook(app);
 }
 
 } // namespace t3orb::theme

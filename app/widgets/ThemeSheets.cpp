@@ -171,7 +171,7 @@ QString nameClearStyle() {
 QString combinationClearStyle() {
     return QStringLiteral("QToolButton { border: none; border-radius: 14px;"
                           " background: transparent; color: %1; }"
-                          "QToolButton:hover, QToolButton:focus { background-color:"
+                          "QToolButton:hover, QToolButton[keyFocus=\"true\"] { background-color:"
                           " %2; color: %3; }")
         .arg(hex(TextMuted), hex(RaisedHover), hex(Text));
 }
@@ -179,7 +179,7 @@ QString combinationClearStyle() {
 QString linkButtonStyle() {
     return QStringLiteral("QPushButton { background: transparent; border: none; padding: 2px 4px;"
                           " color: %1; font-size: 13px; }"
-                          "QPushButton:hover, QPushButton:focus { color: %2; }"
+                          "QPushButton:hover, QPushButton[keyFocus=\"true\"] { color: %2; }"
                           "QPushButton:disabled { color: %3; }")
         .arg(hex(Accent), hex(FocusRing), hex(TextDisabled));
 }
@@ -188,7 +188,7 @@ QString macroRowMenuStyle() {
     return QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
                           " padding: 0 14px; min-height: 32px; min-width: 96px; font-size: 13px;"
                           " text-align: left; }"
-                          "QPushButton:hover, QPushButton:focus { background-color: %1; }"
+                          "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }"
                           "QPushButton#delete { color: %2; }")
         .arg(hex(RaisedHover), hex(Error));
 }
@@ -196,7 +196,7 @@ QString macroRowMenuStyle() {
 QString hotspotMenuStyle() {
     return QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
                           " padding: 0 14px; min-height: 32px; font-size: 13px; text-align: left; }"
-                          "QPushButton:hover, QPushButton:focus { background-color: %1; }")
+                          "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }")
         .arg(hex(RaisedHover));
 }
 
@@ -204,7 +204,7 @@ QString systemRowButtonStyle() {
     return QStringLiteral("QPushButton { background-color: %1; color: %6; border: none; "
                           "border-radius: 8px; padding: 8px 20px; font-size: 14px; }"
                           "QPushButton:hover, QPushButton:pressed { background-color: %2; }"
-                          "QPushButton:focus { border: 2px solid %3; }"
+                          "QPushButton[keyFocus=\"true\"] { border: 2px solid %3; }"
                           "QPushButton:disabled { background-color: %4; color: %5; }")
         .arg(hex(Action), hex(ActionActive), hex(FocusRing), hex(halfStrength(Action)),
              hex(halfStrength(Text)), hex(Text));
@@ -222,7 +222,7 @@ QString topBarBackStyle() {
     return QStringLiteral(
                "QPushButton { background: transparent; border: none; padding: 6px 4px; color: %1; }"
                "QPushButton:hover { color: %2; }"
-               "QPushButton:focus { outline: none; border-bottom: 2px solid %2; }")
+               "QPushButton[keyFocus=\"true\"] { outline: none; border-bottom: 2px solid %2; }")
         .arg(hex(Text), hex(Accent));
 }
 
@@ -240,7 +240,7 @@ QString restoreAllStyle() {
 QString modifierKeyStyle(bool on) {
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
                           " border-radius: 8px; font-size: 14px; }"
-                          "QPushButton:focus { border-color: %4; }"
+                          "QPushButton[keyFocus=\"true\"] { border-color: %4; }"
                           "QPushButton:disabled { color: %5; }")
         .arg(on ? hex(Action) : hex(KeyOff), on ? hex(Text) : hex(KeyOffText),
              on ? hex(Action) : hex(KeyOff), hex(FocusRing), hex(TrackInactive));
@@ -265,14 +265,14 @@ QString macroPageStyle() {
                "QLineEdit:focus { border-color: %3; }"
                "QPushButton { background-color: %4; border: 1px solid %2; border-radius: 8px;"
                " padding: 0 8px; font-size: 13px; }"
-               "QPushButton:hover, QPushButton:focus { border-color: %3; }"
+               "QPushButton:hover, QPushButton[keyFocus=\"true\"] { border-color: %3; }"
                "QPushButton:disabled { color: %5; border-color: %2; }"
                "QPushButton[accent=\"true\"] { background-color: %3; border: none; }"
-               "QPushButton[accent=\"true\"]:hover, QPushButton[accent=\"true\"]:focus"
+               "QPushButton[accent=\"true\"]:hover, QPushButton[accent=\"true\"][keyFocus=\"true\"]"
                " { background-color: %6; }"
                "QPushButton[accent=\"true\"]:disabled { background-color: %7; color: %5; }"
                "QPushButton[danger=\"true\"] { color: %8; }"
-               "QPushButton[danger=\"true\"]:hover, QPushButton[danger=\"true\"]:focus"
+               "QPushButton[danger=\"true\"]:hover, QPushButton[danger=\"true\"][keyFocus=\"true\"]"
                " { border-color: %8; }"
                "QPushButton[danger=\"true\"]:disabled { color: %5; }")
         .arg(hex(Field), hex(Track), hex(Accent), hex(Raised), hex(TextDisabled), hex(AccentActive),

@@ -4,6 +4,7 @@
 #include "widgets/ConfirmDialog.h"
 #include "widgets/DialogBackdrop.h"
 #include "widgets/DropDown.h"
+#include "widgets/KeyboardFocusLook.h"
 #include "widgets/Painting.h"
 #include "widgets/SideScroll.h"
 #include "widgets/Spinner.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace t3orb;
 using namespace t3orb::ui;
@@ -178,6 +180,35 @@ TEST(CentredField, ShowsItsPlaceholderUntilTheFirstCharacter) {
     const QImage typed = field->grab().toImage();
     field->setPlaceholderText(QStringLiteral("Name Macro"));
     EXPECT_EQ(field->grab().toImage(), typed);
+}
+
+// The focus look belongs to keyboard focus: Tab gives it, a click takes it away, and focus that
+// comes back on its own (a dialog closing) does not bring it.
+TEST(KeyboardFocusLook, OnlyKeyboardFocusLooksFocused) {
+    std::unique_ptr<QObject> follower(followKeyboardFocusLook(*qApp));
+    Window w;
+    auto *first = new QPushButton(QStringLiteral("First"), &w.window);
+    auto *second = new QPushButton(QStringLiteral("Second"), &w.window);
+    second->move(0, 60);
+    first->show();
+    second->show();
+    QApplication::setActiveWindow(&w.window);
+    first->setFocus(Qt::OtherFocusReason);
+    auto looksFocused = [](QWidget *widget) {
+        return showsFocus(*widget) && widget->property("keyFocus").toBool();
+    };
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(looksFocused(second));
+    QTest::mouseClick(first, Qt::LeftButton);
+    first->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(looksFocused(first));
+    EXPECT_FALSE(second->property("keyFocus").toBool());
+    second->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(looksFocused(second));
+    QTest::keyClick(second, Qt::Key_Backtab);
+    EXPECT_TRUE(looksFocused(first));
 }
 
 // A row that scrolls sideways shows an arrow at each end where more lies beyond; a click on it

@@ -260,7 +260,13 @@ void renderButtonScreen(ui::ButtonScreen &screen, QWidget &window, Shots &shots)
         model.setTab(tab);
         shots.save(window, QStringLiteral("buttons-tab-") + ButtonScreenModel::tabTitleKey(tab));
     }
+    // The keys with the longest names, in their caps.
     model.setTab(Tab::KeyboardKeys);
+    for (const int group : {4, 7})
+        model.toggleGroup(keys::FunctionTab::KeyboardKeys, group);
+    shots.save(window, QStringLiteral("buttons-keyboard-keys-open"));
+    for (const int group : {4, 7})
+        model.toggleGroup(keys::FunctionTab::KeyboardKeys, group);
     model.typeSearch(QStringLiteral("num"));
     QDeadlineTimer deadline(ButtonScreenModel::SearchDelayMs + 100);
     while (!deadline.hasExpired())

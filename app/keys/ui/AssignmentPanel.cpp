@@ -179,7 +179,7 @@ void AssignmentPanel::refresh() {
         m_tabButtons[i]->setChosen(i == open);
     if (m_pages->currentIndex() != open) {
         m_pages->setCurrentIndex(open);
-        m_strip->ensureWidgetVisible(m_tabButtons[open], 24, 0);
+        m_strip->ensureWidgetVisible(m_tabButtons[open], SideScrollEdge, 0);
     }
     m_combination->refresh();
 }

@@ -18,6 +18,9 @@ namespace t3orb::ui {
 namespace {
 constexpr int CapColumns = 4;
 constexpr int Gap = 6;
+// The room a key's name has inside one cap of the fixed-width panel (a cap is about 68 px wide);
+// a longer name ("PrintScreen", "Backspace") gets a cap two columns wide.
+constexpr int CapTextRoom = 52;
 } // namespace
 
 FunctionListPage::FunctionListPage(ButtonScreenModel &model, keys::FunctionTab tab, QWidget *parent)
@@ -72,9 +75,7 @@ void FunctionListPage::build() {
                 [this, position] { return m_model.dragPayload(m_tab, position); }, body);
             connect(entry, &QAbstractButton::clicked, this,
                     [this, position] { m_model.clickEntry(m_tab, position); });
-            if (caps)
-                grid->addWidget(entry, int(e / CapColumns), int(e % CapColumns));
-            else
+            if (!caps)
                 grid->addWidget(entry, int(e), 0);
             entries.append(entry);
         }
@@ -156,6 +157,28 @@ void FunctionListPage::refresh() {
             entry->setHighlighted(highlighted &&
                                   *highlighted == ButtonScreenModel::EntryPosition{g, e});
         }
+        if (m_tab == keys::FunctionTab::KeyboardKeys)
+            placeCaps(g);
+    }
+}
+
+// Lays out a group's shown caps row by row, a long name taking two columns, so a search leaves
+// no holes and no name touches its border.
+void FunctionListPage::placeCaps(qsizetype group) {
+    auto *grid = static_cast<QGridLayout *>(m_bodies[group]->layout());
+    int row = 0;
+    int column = 0;
+    for (FunctionEntryButton *entry : m_entries[group]) {
+        grid->removeWidget(entry);
+        if (entry->isHidden())
+            continue;
+        const int span = entry->fontMetrics().horizontalAdvance(entry->text()) > CapTextRoom ? 2 : 1;
+        if (column + span > CapColumns) {
+            ++row;
+            column = 0;
+        }
+        grid->addWidget(entry, row, column, 1, span);
+        column += span;
     }
 }
 

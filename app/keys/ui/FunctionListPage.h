@@ -42,6 +42,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void placeCaps(qsizetype group);
+
     ButtonScreenModel &m_model;
     keys::FunctionTab m_tab;
     bool m_built = false;
