@@ -204,7 +204,8 @@ QList<Report> VirtualMouse::answer(quint8 reportId, const QByteArray &data) {
         r.replace(Payload, m_state.buttons.size(), m_state.buttons);
         break;
     case 0x09: // button table write: the mouse keeps as many records as it has buttons
-        m_state.buttons = data.mid(Payload, 4 * ButtonCount).leftJustified(4 * ButtonCount, 0);
+        m_state.buttons = data.mid(Payload, qsizetype{4} * ButtonCount)
+                              .leftJustified(qsizetype{4} * ButtonCount, 0);
         break;
     case 0x0D: { // macro data block
         const int length = byteAt(data, 4);

@@ -34,11 +34,15 @@ void logFailure(const QLoggingCategory &category, const char *what, const char *
 
 WorkTracker::WorkTracker() : m_state(std::make_shared<State>()) {}
 
+// Not a coroutine: the check takes the coroutine lambda inside for this function.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 void WorkTracker::start(QCoro::Task<void> work, const QLoggingCategory &category,
                         const char *what) {
     ++m_state->pending;
     // The one task this program starts and drops: it holds the shared count, the work and the
-    // category (which lives as long as the program), and nothing else.
+    // category (which lives as long as the program, so its reference cannot dangle), and nothing
+    // else.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     [](std::shared_ptr<State> state, QCoro::Task<void> work, const QLoggingCategory &category,
        const char *what) -> QCoro::Task<void> {
         try {

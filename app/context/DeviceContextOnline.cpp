@@ -29,6 +29,8 @@ void DeviceContext::restartOnlineWatch() {
     std::shared_ptr<MouseProtocol> mouse = m_connectedMouse;
     const QString address = mouse->api.address;
     QPointer<DeviceContext> self(this);
+    // A lambda inside a function that starts a coroutine, which the check takes for one.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     auto apply = [self, watch, address](bool online) {
         if (!self || self->m_onlineWatch != watch)
             return;

@@ -13,6 +13,8 @@
 
 namespace t3orb {
 
+// The context is used after a wait only once `self` says it is still there.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> restoreFactorySettings(DeviceContext &context,
                                          std::shared_ptr<MouseProtocol> mouse) {
     QPointer<DeviceContext> self(&context);

@@ -46,6 +46,8 @@ void writeMouseConfig(DeviceContext &context, const MouseConfig &config) {
     context.work().start(sendConfig(mouse, config), lcContext(), "configuration write");
 }
 
+// Not a coroutine: the check takes the coroutine lambda inside for this function.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 void sendLightMode(DeviceContext &context, int effect) {
     if (const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse())
         context.work().start(
@@ -55,6 +57,8 @@ void sendLightMode(DeviceContext &context, int effect) {
             lcContext(), "lighting write");
 }
 
+// The context is used after a wait only once `self` says it is still there.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_json patch) {
     QPointer<DeviceContext> self(&context);
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
