@@ -2,9 +2,9 @@
 
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
-#include "keys/actions/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
 #include "keys/FunctionSearch.h"
+#include "keys/actions/ButtonScreenModel.h"
 #include "keys/ui/ButtonScreen.h"
 #include "widgets/Toast.h"
 

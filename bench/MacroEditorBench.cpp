@@ -1,7 +1,7 @@
 #include "BenchProgram.h"
 
-#include "macros/actions/MacroEditorModel.h"
 #include "macros/MacroMemory.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "macros/ui/MacroOverlay.h"
 #include "widgets/Toast.h"
 

@@ -2,14 +2,14 @@
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
-#include "macros/actions/MacroListOperations.h"
-#include "macros/actions/RapidFireOperation.h"
-#include "macros/actions/SaveMacro.h"
 #include "macros/MacroMemory.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
+#include "macros/actions/MacroListOperations.h"
 #include "macros/actions/MacroTabModel.h"
 #include "macros/actions/RapidFireModel.h"
+#include "macros/actions/RapidFireOperation.h"
+#include "macros/actions/SaveMacro.h"
 
 #include <QSaveFile>
 
@@ -175,8 +175,8 @@ QCoro::Task<int> bindMacro(CliCommandContext &c, int button, QString name, QStri
         co_return c.out.fail(BadUsage, context.t(QStringLiteral("leftBtnNoChange")));
     case MacroBindResult::DoesNotFit:
         co_return c.out.fail(
-            BadUsage, macroMemoryFullText(context.translator(),
-                                          macroMemoryUse(context.macro().macroList())));
+            BadUsage,
+            macroMemoryFullText(context.translator(), macroMemoryUse(context.macro().macroList())));
     case MacroBindResult::WriteFailed:
         co_return c.out.fail(DeviceFailure, QStringLiteral("the mouse did not take the buttons"));
     case MacroBindResult::MarkedOnly:

@@ -11,8 +11,9 @@
 #include "hid/DeviceDiscovery.h"
 #include "hid/HidSession.h"
 #include "hid/HidTypes.h"
-#include "keys/actions/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
+#include "keys/actions/ButtonScreenModel.h"
+#include "keys/actions/ResetKeys.h"
 #include "macros/MacroMemory.h"
 #include "macros/MacroStore.h"
 #include "profiles/actions/ProfilePanelModel.h"
@@ -20,9 +21,8 @@
 #include "protocol/MouseKey.h"
 #include "protocol/MouseProtocol.h"
 #include "settings/actions/DpiScreenModel.h"
-#include "settings/actions/PerformanceScreenModel.h"
-#include "keys/actions/ResetKeys.h"
 #include "settings/actions/FactoryReset.h"
+#include "settings/actions/PerformanceScreenModel.h"
 
 #include <QCoroTimer>
 

@@ -10,7 +10,8 @@
 
 namespace t3orb::sim {
 
-// The virtual mouse of `--simulate` (one T3ORB on its cable), kept between runs in a state file (as the command line's
+// The virtual mouse of `--simulate` (one T3ORB on its cable), kept between runs in a state file (as
+// the command line's
 // `--virtual=STATE.json`), so that what a person changed on it is still there after a restart,
 // as on a real mouse. Without a file, or afresh, it starts from its factory state.
 class SimulatedMouse {

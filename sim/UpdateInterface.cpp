@@ -5,8 +5,8 @@
 
 #include <QRandomGenerator>
 
-#include <cstring>
 #include <QRegularExpression>
+#include <cstring>
 
 namespace t3orb::sim {
 

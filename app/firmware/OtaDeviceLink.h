@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hid/HidBackend.h"
 #include "base/OneShot.h"
+#include "hid/HidBackend.h"
 
 #include <QCoroTask>
 

@@ -1,8 +1,8 @@
 #include "CommandTransport.h"
 
-#include "base/Clock.h"
 #include "HidDeviceHandle.h"
 #include "HidLogging.h"
+#include "base/Clock.h"
 
 namespace t3orb {
 

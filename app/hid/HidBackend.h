@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "HidDevice.h"
+#include "base/Clock.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "DeviceDiscovery.h"
 #include "InboundReports.h"
+#include "base/Clock.h"
 
 #include <QCoroTask>
 #include <QPointer>

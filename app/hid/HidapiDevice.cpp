@@ -26,7 +26,7 @@ namespace t3orb {
 namespace {
 
 constexpr int MaxReportSize = 64 + 1;
-constexpr int ReaderPollMs = 100; // how soon the reader thread notices close()
+constexpr int ReaderPollMs = 100;          // how soon the reader thread notices close()
 constexpr qint64 MaxDescriptorSize = 4096; // the largest report descriptor hidraw hands out
 
 // The interface's report descriptor, where the platform lets us read it; empty otherwise.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "HidTypes.h"
+#include "base/Clock.h"
 
 #include <deque>
 #include <functional>

@@ -25,8 +25,8 @@ struct MacroCandidates {
 // Reads a chosen file, told apart by the ending of its name (any case). An archive offers the
 // files its "manifest.json" lists, in that order, then its other ".json" entries in archive
 // order; an entry that cannot be read or parsed is skipped, one past a size bound makes the
-// whole archive too large and one past the nesting bound makes it unreadable. A JSON document offers the elements of an array, or else
-// itself.
+// whole archive too large and one past the nesting bound makes it unreadable. A JSON document
+// offers the elements of an array, or else itself.
 MacroCandidates readMacroCandidates(const QByteArray &bytes, const QString &fileName);
 
 // Nothing unless `bytes` is UTF-8 text holding one JSON value nested at most

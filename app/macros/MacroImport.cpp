@@ -104,8 +104,8 @@ MacroImportOutcome readMacroImport(const MacroList &current, const QByteArray &b
     const MacroMemoryUse memory = macroMemoryUse(result.macros);
     if (!memory.fits) {
         qCWarning(lcMacros).noquote()
-            << "macro file refused: with its macros the list would take" << memory.usedBytes
-            << "of" << memory.capacityBytes << "bytes of macro memory";
+            << "macro file refused: with its macros the list would take" << memory.usedBytes << "of"
+            << memory.capacityBytes << "bytes of macro memory";
         MacroImportOutcome refused = nothingTaken(Status::DoesNotFit);
         refused.memory = memory;
         return refused;

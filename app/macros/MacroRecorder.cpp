@@ -15,8 +15,7 @@ MacroRecorder::MonotonicNanos MacroRecorder::steadyClock() {
     };
 }
 
-MacroRecorder::MacroRecorder(std::shared_ptr<Clock> frameClock, MonotonicNanos now,
-                             QObject *parent)
+MacroRecorder::MacroRecorder(std::shared_ptr<Clock> frameClock, MonotonicNanos now, QObject *parent)
     : QObject(parent), m_now(std::move(now)),
       m_frame(std::move(frameClock), FrameMs, [this] { flush(); }) {}
 

@@ -16,9 +16,9 @@ void CentredField::paintEvent(QPaintEvent *event) {
         return;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect area =
-        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(
-            textMargins());
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                           .marginsRemoved(textMargins());
     QPainter painter(this);
     painter.setPen(palette().placeholderText().color());
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,

@@ -13,7 +13,8 @@ DialogBackdrop *DialogBackdrop::cover(QWidget *dialog) {
     return new DialogBackdrop(dialog->parentWidget()->window(), dialog);
 }
 
-DialogBackdrop::DialogBackdrop(QWidget *window, QWidget *dialog) : QWidget(window), m_dialog(dialog) {
+DialogBackdrop::DialogBackdrop(QWidget *window, QWidget *dialog)
+    : QWidget(window), m_dialog(dialog) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(window->rect());

@@ -13,8 +13,7 @@ constexpr char FocusParked[] = "t3orbFocusParked";
 void setEnabledKeepingFocus(QWidget *control, bool enabled) {
     QWidget *parent = control->parentWidget();
     // The window's focus widget, not hasFocus(): the window may be behind a dialog just now.
-    if (!enabled && parent && control->isEnabled() &&
-        control->window()->focusWidget() == control) {
+    if (!enabled && parent && control->isEnabled() && control->window()->focusWidget() == control) {
         parent->setFocus(Qt::OtherFocusReason);
         control->setProperty(FocusParked, true);
     }

@@ -10,7 +10,8 @@ namespace t3orb::ui {
 // mouse wheel scrolls it sideways.
 void makeSideScrolling(QScrollArea *area, const QColor &background);
 
-// How much of each end an arrow and its fade cover: what must be scrolled past to see an item whole.
+// How much of each end an arrow and its fade cover: what must be scrolled past to see an item
+// whole.
 inline constexpr int SideScrollEdge = 52;
 
 } // namespace t3orb::ui

@@ -185,18 +185,20 @@ QString linkButtonStyle() {
 }
 
 QString macroRowMenuStyle() {
-    return QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
-                          " padding: 0 14px; min-height: 32px; min-width: 96px; font-size: 13px;"
-                          " text-align: left; }"
-                          "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }"
-                          "QPushButton#delete { color: %2; }")
+    return QStringLiteral(
+               "QPushButton { background: transparent; border: none; border-radius: 6px;"
+               " padding: 0 14px; min-height: 32px; min-width: 96px; font-size: 13px;"
+               " text-align: left; }"
+               "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }"
+               "QPushButton#delete { color: %2; }")
         .arg(hex(RaisedHover), hex(Error));
 }
 
 QString hotspotMenuStyle() {
-    return QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px;"
-                          " padding: 0 14px; min-height: 32px; font-size: 13px; text-align: left; }"
-                          "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }")
+    return QStringLiteral(
+               "QPushButton { background: transparent; border: none; border-radius: 6px;"
+               " padding: 0 14px; min-height: 32px; font-size: 13px; text-align: left; }"
+               "QPushButton:hover, QPushButton[keyFocus=\"true\"] { background-color: %1; }")
         .arg(hex(RaisedHover));
 }
 

@@ -9,11 +9,10 @@ class QTimer;
 
 namespace t3orb::ui {
 
-// A short notice at the top of a window, centred or at its right, at most 350 px wide: an icon for its kind, a
-// title, a text and a close cross. Several notices in one place stack downwards in the order
-// they came. Each
-// closes itself after its display time (counted only while it is shown) or by its cross, and
-// deletes itself when it closes.
+// A short notice at the top of a window, centred or at its right, at most 350 px wide: an icon for
+// its kind, a title, a text and a close cross. Several notices in one place stack downwards in the
+// order they came. Each closes itself after its display time (counted only while it is shown) or by
+// its cross, and deletes itself when it closes.
 class Toast : public QWidget {
     Q_OBJECT
 public:

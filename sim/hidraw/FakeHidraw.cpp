@@ -20,8 +20,8 @@ NodeIdentity identityFor(const SimDevice &device, int minor, int port, int inter
     identity.vendorId = quint16(device.vendorId());
     identity.productId = quint16(device.productId());
     identity.name = device.productName().toUtf8();
-    identity.phys = "usb-t3orb-" + QByteArray::number(port) + "/input" +
-                    QByteArray::number(interfaceNumber);
+    identity.phys =
+        "usb-t3orb-" + QByteArray::number(port) + "/input" + QByteArray::number(interfaceNumber);
     if (const auto *update = dynamic_cast<const UpdateInterface *>(&device)) {
         const bool proper = update->kind() == UpdateInterface::Kind::Update;
         identity.reportDescriptor =
@@ -38,7 +38,8 @@ NodeIdentity identityFor(const SimDevice &device, int minor, int port, int inter
 FakeHidraw::FakeHidraw(QObject *parent) : QObject(parent) {
     if (const std::optional<QString> reason = privateNamespaceUnavailable())
         throw std::runtime_error(reason->toStdString());
-    m_mountPoint = QStringLiteral("%1/nodes/%2").arg(QLatin1String(ScratchFolder)).arg(++s_instances);
+    m_mountPoint =
+        QStringLiteral("%1/nodes/%2").arg(QLatin1String(ScratchFolder)).arg(++s_instances);
     QDir().mkpath(m_mountPoint);
     m_fuse = std::make_unique<HidrawFuse>(
         m_mountPoint, [this](int minor, quint8 reportId, QByteArray data) {
@@ -82,8 +83,8 @@ void FakeHidraw::plug(const std::shared_ptr<VirtualMouse> &mouse, int mode) {
         device->setInputReportHandler(
             [fuse, minor](const Report &report) { fuse->deliverInput(minor, report); });
         m_fuse->addNode(identity);
-        const QByteArray devpath = addSysfsNode(plugged.usb, number, m_nextHidSequence++,
-                                                identity, m_fuse->filePath(minor));
+        const QByteArray devpath = addSysfsNode(plugged.usb, number, m_nextHidSequence++, identity,
+                                                m_fuse->filePath(minor));
         plugged.interfaces.append({device, minor, devpath});
     }
     m_plugged.append(plugged);

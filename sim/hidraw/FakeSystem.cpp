@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sched.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,8 +103,8 @@ std::optional<QString> enter(const NamespaceOptions &options) {
     std::error_code error;
     for (const char *folder : {"keep", "nodes"})
         fs::create_directories(scratch / folder, error);
-    for (const char *folder : {"class/hidraw", "dev/char", "bus/usb/devices", "bus/hid/devices",
-                               "devices/t3orb/usb1"})
+    for (const char *folder :
+         {"class/hidraw", "dev/char", "bus/usb/devices", "bus/hid/devices", "devices/t3orb/usb1"})
         fs::create_directories(fs::path("/sys") / folder, error);
     // /dev as an overlay: new entries land in the private upper layer, the machine's nodes
     // stay reachable below.
@@ -154,13 +154,13 @@ std::optional<QString> privateNamespaceUnavailable() {
 }
 
 QByteArray addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
-                  const NodeIdentity &node, const QString &nodeFile) {
+                        const NodeIdentity &node, const QString &nodeFile) {
     const fs::path device = usbFolder(usb);
     fs::create_directories(device);
-    writeFile(device / "uevent", "DEVTYPE=usb_device\nPRODUCT=" +
-                                     QByteArray::number(usb.vendorId, 16) + "/" +
-                                     QByteArray::number(usb.productId, 16) + "/" +
-                                     QByteArray::number(usb.bcdDevice, 16) + "\n");
+    writeFile(device / "uevent",
+              "DEVTYPE=usb_device\nPRODUCT=" + QByteArray::number(usb.vendorId, 16) + "/" +
+                  QByteArray::number(usb.productId, 16) + "/" +
+                  QByteArray::number(usb.bcdDevice, 16) + "\n");
     writeFile(device / "manufacturer", usb.manufacturer + "\n");
     writeFile(device / "product", usb.product + "\n");
     writeFile(device / "idVendor", hex4(usb.vendorId).toLower() + "\n");
@@ -185,8 +185,8 @@ QByteArray addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequen
     writeFile(hid / "uevent", "DRIVER=hid-generic\nHID_ID=0003:0000" + hex4(usb.vendorId) +
                                   ":0000" + hex4(usb.productId) + "\nHID_NAME=" + node.name +
                                   "\nHID_PHYS=" + node.phys + "\nHID_UNIQ=" + node.uniq +
-                                  "\nMODALIAS=hid:b0003g0001v0000" + hex4(usb.vendorId) +
-                                  "p0000" + hex4(usb.productId) + "\n");
+                                  "\nMODALIAS=hid:b0003g0001v0000" + hex4(usb.vendorId) + "p0000" +
+                                  hex4(usb.productId) + "\n");
     writeFile(hid / "report_descriptor", node.reportDescriptor);
     fs::create_directory_symlink("/sys/bus/hid", hid / "subsystem", error);
 

@@ -50,7 +50,7 @@ struct UsbDevice {
 // class and dev links that libudev follows, and the /dev entry that points at the node's file.
 // Returns the node's folder below /sys (its DEVPATH).
 QByteArray addSysfsNode(const UsbDevice &usb, int interfaceNumber, int hidSequence,
-                  const NodeIdentity &node, const QString &nodeFile);
+                        const NodeIdentity &node, const QString &nodeFile);
 // Removes the USB device's folders and every link to its nodes.
 void removeSysfsDevice(const UsbDevice &usb, const QList<int> &minors);
 

@@ -371,8 +371,7 @@ HidrawFuse::HidrawFuse(const QString &mountPoint, WriteHandler onWrite)
     const QByteArray path = mountPoint.toLocal8Bit();
     if (fuse_session_mount(m_session, path.constData()) != 0) {
         fuse_session_destroy(std::exchange(m_session, nullptr));
-        throw std::runtime_error("FUSE could not mount the device files at " +
-                                 path.toStdString());
+        throw std::runtime_error("FUSE could not mount the device files at " + path.toStdString());
     }
     m_stopEvent = eventfd(0, EFD_CLOEXEC);
     m_thread = std::thread([this] { serve(); });

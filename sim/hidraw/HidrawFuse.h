@@ -19,9 +19,9 @@ struct NodeIdentity {
     int minor = 0;
     quint16 vendorId = 0;
     quint16 productId = 0;
-    QByteArray name;  // HIDIOCGRAWNAME
-    QByteArray phys;  // HIDIOCGRAWPHYS
-    QByteArray uniq;  // HIDIOCGRAWUNIQ
+    QByteArray name; // HIDIOCGRAWNAME
+    QByteArray phys; // HIDIOCGRAWPHYS
+    QByteArray uniq; // HIDIOCGRAWUNIQ
     QByteArray reportDescriptor;
     quint8 inputReportId = 0; // 0: unnumbered reports
     int mode = 0600;          // who may open the node

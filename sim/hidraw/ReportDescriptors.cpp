@@ -13,20 +13,28 @@ QByteArray item(quint8 prefix, int value) {
     return bytes;
 }
 
-QByteArray usagePage(int page) { return page > 0xFF ? item(0x06, page) : item(0x05, page); }
-QByteArray usage(int value) { return item(0x09, value); }
-QByteArray application() { return item(0xA1, 0x01); }
-QByteArray endCollection() { return QByteArray(1, char(0xC0)); }
+QByteArray usagePage(int page) {
+    return page > 0xFF ? item(0x06, page) : item(0x05, page);
+}
+QByteArray usage(int value) {
+    return item(0x09, value);
+}
+QByteArray application() {
+    return item(0xA1, 0x01);
+}
+QByteArray endCollection() {
+    return QByteArray(1, char(0xC0));
+}
 
 // Bytes in and out of a vendor collection, optionally numbered.
 QByteArray byteReports(int count, int reportId) {
     QByteArray bytes;
     if (reportId)
         bytes += item(0x85, reportId);
-    bytes += item(0x15, 0x00);         // logical minimum 0
-    bytes += item(0x26, 0x00FF);       // logical maximum 255
-    bytes += item(0x75, 8);            // report size 8
-    bytes += item(0x95, count);        // report count
+    bytes += item(0x15, 0x00);               // logical minimum 0
+    bytes += item(0x26, 0x00FF);             // logical maximum 255
+    bytes += item(0x75, 8);                  // report size 8
+    bytes += item(0x95, count);              // report count
     bytes += usage(0x01) + item(0x81, 0x02); // input (data, variable, absolute)
     bytes += usage(0x01) + item(0x91, 0x02); // output
     return bytes;
@@ -49,8 +57,7 @@ QByteArray vendorInterfaceDescriptor() {
 }
 
 QByteArray updateInterfaceDescriptor() {
-    return usagePage(0xFF06) + usage(0x02) + application() + byteReports(63, 11) +
-           endCollection();
+    return usagePage(0xFF06) + usage(0x02) + application() + byteReports(63, 11) + endCollection();
 }
 
 QByteArray fallbackUpdateDescriptor() {

@@ -34,7 +34,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption replace(
         QStringLiteral("replace"),
         QStringLiteral("Ask a running copy to quit and take its place (after a rebuild, say)."));
-    parser.addOptions({help, version, simulate, simulateAfresh, firmwareBase, firmwareFile, replace});
+    parser.addOptions(
+        {help, version, simulate, simulateAfresh, firmwareBase, firmwareFile, replace});
 
     CommandLine result;
     const auto leave = [&](int code, const QString &message) {

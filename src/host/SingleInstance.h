@@ -13,10 +13,10 @@ class QLockFile;
 namespace t3orb::host {
 
 // Keeps the program to one running copy per data folder, which is one per user. The first copy
-// holds a lock file in the data folder (beside the local store) and listens on a local socket named after that folder; a
-// later copy finds the lock taken, sends its working directory and arguments over the socket and
-// ends. Both names follow the folder the copies share (not the temp folder, which TMPDIR moves),
-// so two launches that would use one store always meet.
+// holds a lock file in the data folder (beside the local store) and listens on a local socket named
+// after that folder; a later copy finds the lock taken, sends its working directory and arguments
+// over the socket and ends. Both names follow the folder the copies share (not the temp folder,
+// which TMPDIR moves), so two launches that would use one store always meet.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -93,8 +93,8 @@ TEST(CliMacros, ImportBindRapidFireExportAndDeleteReachTheMouse) {
 QByteArray tooManyEvents() {
     QByteArray actions;
     for (int i = 0; i < 300; ++i)
-        actions += QByteArray(i ? "," : "") +
-                   R"({"id":"k","type":1,"webCode":"KeyA","action":"keydown"})";
+        actions +=
+            QByteArray(i ? "," : "") + R"({"id":"k","type":1,"webCode":"KeyA","action":"keydown"})";
     const QByteArray macro = R"({"name":"N","type":2,"actions":[)" + actions + "]}";
     QByteArray second = macro;
     second.replace(R"("name":"N")", R"("name":"M")");

@@ -1,5 +1,5 @@
-#include "ContextFixture.h"
 #include "profiles/actions/LoadProfile.h"
+#include "ContextFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ContextFixture.h"
 
-#include "macros/MacroJson.h"
 #include "keys/actions/ResetKeys.h"
+#include "macros/MacroJson.h"
 #include "settings/actions/FactoryReset.h"
 
 #include <gtest/gtest.h>

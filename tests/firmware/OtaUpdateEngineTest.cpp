@@ -170,7 +170,7 @@ TEST_F(EngineTest, OnlyARestartThatLeftAndWasNotRefusedEndsTheRunWell) {
         const char *what;
         void (*fault)(sim::SimDevice::Faults &);
         bool succeeds;
-        int restarts; // the virtual mouse's own count: a silent one takes nothing
+        int restarts;        // the virtual mouse's own count: a silent one takes nothing
         const char *logLine; // of a failure
     } cases[] = {
         {"answered", [](sim::SimDevice::Faults &) {}, true, 1, ""},

@@ -42,7 +42,8 @@ TEST(CommandLine, SimulatesAfreshOnlyWhenAsked) {
         {{QStringLiteral("--simulate"), QStringLiteral("--simulate-afresh")}, true, true},
     };
     for (const Case &c : cases) {
-        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("t3orb")} + c.arguments);
+        const CommandLine line =
+            parseCommandLine(QStringList{QStringLiteral("t3orb")} + c.arguments);
         EXPECT_FALSE(line.exitNow) << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(line.simulate, c.simulate) << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(line.simulateAfresh, c.afresh) << c.arguments.join(u' ').toStdString();

@@ -61,6 +61,6 @@ TEST(HistoryBack, AltLeftBelongsToAFieldThatCapturesKeys) {
     QTest::mouseClick(field, Qt::BackButton);
 
     EXPECT_TRUE(field->keys.contains(Qt::Key_Left)); // after the Alt key itself
-    EXPECT_EQ(spy.count(), 1); // the mouse's back button still goes back
+    EXPECT_EQ(spy.count(), 1);                       // the mouse's back button still goes back
     qApp->removeEventFilter(&back);
 }

@@ -27,9 +27,9 @@
 #include "store/LocalStore.h"
 #include <QPushButton>
 
+#include "settings/actions/SettingsWrites.h"
 #include "support/EventLoop.h"
 #include "support/SimulatedTime.h"
-#include "settings/actions/SettingsWrites.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -112,8 +112,7 @@ TEST(TrayIconTest, TheVirtualMouseItemsUnplugAndPlugItInAndFollowTheLanguage) {
     t3orb::sim::SimBackend backend;
     t3orb::sim::SimulatedMouse mouse(backend, QString(), false);
     TrayIcon tray(QStringLiteral(":/icons/favicon.png"));
-    tray.setExtraItems(
-        [&](QMenu &menu) { addVirtualMouseMenu(menu, mouse, translator); });
+    tray.setExtraItems([&](QMenu &menu) { addVirtualMouseMenu(menu, mouse, translator); });
 
     auto item = [&](const char *name) {
         auto *sub = tray.menu()->findChild<QMenu *>(QStringLiteral("virtualMouse"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/QtPrinters.h"
 #include "i18n/Translator.h"
 #include "store/LocalStore.h"
+#include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
 

@@ -234,8 +234,8 @@ TEST_F(MacroFiles, WhatWouldNotFitTheMacroMemoryIsRefusedWholeBeforeItGrows) {
         {"600 actions making 300 events", pausedKeys, 600, ""},
         {"a move that fills the memory alone, beside the others", filling, 0,
          "bytes of macro memory"},
-        {"one key more than the memory holds", filling + QList{keyAction("k", "KeyA", "keyup")},
-         0, "495 events"},
+        {"one key more than the memory holds", filling + QList{keyAction("k", "KeyA", "keyup")}, 0,
+         "495 events"},
         {"three of the longest moves", moves(3, "{x:15360,y:-15360}"), 0, "495 events"},
     };
     for (const Case &c : cases) {

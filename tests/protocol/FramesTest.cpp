@@ -203,9 +203,20 @@ TEST(Frames, MacroDataFramesCarryTheirChecksumAndAddress) {
 TEST(NumericField, ReadsNumbersAndHexText) {
     using J = nlohmann::ordered_json;
     const std::pair<J, long long> cases[] = {
-        {"0x20", 32}, {"20", 32},   {"0xff", 255},   {"0XFF", 255},  {"10", 16},
-        {1, 1},       {"zz", 0},    {"", 0},         {J(), 0},       {true, 0},
-        {2.9, 2},     {" 0x1g", 1}, {J::array(), 0}, {"-0x10", -16},
+        {"0x20", 32},
+        {"20", 32},
+        {"0xff", 255},
+        {"0XFF", 255},
+        {"10", 16},
+        {1, 1},
+        {"zz", 0},
+        {"", 0},
+        {J(), 0},
+        {true, 0},
+        {2.9, 2},
+        {" 0x1g", 1},
+        {J::array(), 0},
+        {"-0x10", -16},
         // Numbers past the range of long long, as a hand-edited profile may hold them.
         {1e300, std::numeric_limits<long long>::max()},
         {-1e300, std::numeric_limits<long long>::min()},

@@ -49,7 +49,8 @@ TEST(RealHidEnumeration, FindsTheCableMouseTheReceiverAndTheUpdateInterface) {
 
     // Discovery's filter (vendor collection, the mouse's ids) keeps the two vendor interfaces.
     HidSession session(backend);
-    const QList<HidCacheEntry> mice = runWithin(session.discovery().devices()).value_or(QList<HidCacheEntry>{});
+    const QList<HidCacheEntry> mice =
+        runWithin(session.discovery().devices()).value_or(QList<HidCacheEntry>{});
     QList<int> vendorIds;
     for (const HidCacheEntry &entry : mice)
         vendorIds.append(entry._device->vendorId());

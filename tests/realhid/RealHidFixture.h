@@ -26,10 +26,10 @@ namespace t3orb::test {
 
 // Skips the running test when fake hidraw devices cannot be made here (not root, no
 // /dev/fuse, no private mount namespace), with the reason.
-#define SKIP_WITHOUT_FAKE_HIDRAW()                                                                \
-    do {                                                                                          \
-        if (const auto reason = sim::hidraw::privateNamespaceUnavailable())                      \
-            GTEST_SKIP() << "no fake hidraw devices: " << reason->toStdString();                 \
+#define SKIP_WITHOUT_FAKE_HIDRAW()                                                                 \
+    do {                                                                                           \
+        if (const auto reason = sim::hidraw::privateNamespaceUnavailable())                        \
+            GTEST_SKIP() << "no fake hidraw devices: " << reason->toStdString();                   \
     } while (false)
 
 // Works the event loop until the condition holds or `limitMs` of real time passed.

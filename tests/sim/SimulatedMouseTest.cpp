@@ -1,10 +1,10 @@
 #include "sim/Simulation.h"
 #include "sim/VirtualMouse.h"
 
+#include "sim/UpdateInterface.h"
 #include "support/EventLoop.h"
 #include "support/SimulatedTime.h"
 #include "support/TestLogging.h"
-#include "sim/UpdateInterface.h"
 
 #include <QDir>
 #include <QFile>

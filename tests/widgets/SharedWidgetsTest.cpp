@@ -121,7 +121,8 @@ TEST(ConfirmDialog, AnAddedAnswerSitsBeforeConfirmAndLeavesTheClosingToItsCaller
 
 TEST(Toast, ANoticeForTheTopRightStacksThereApartFromTheCentredOnes) {
     Window w;
-    Toast *centred = Toast::show(&w.window, Notice{Notice::Kind::Info, QStringLiteral("Saved"), 3000, {}});
+    Toast *centred =
+        Toast::show(&w.window, Notice{Notice::Kind::Info, QStringLiteral("Saved"), 3000, {}});
     Notice aside{Notice::Kind::Info, QStringLiteral("Pick a button first"), 3000, {}};
     aside.place = Notice::Place::TopRight;
     Toast *right = Toast::show(&w.window, aside);
@@ -147,8 +148,7 @@ TEST(ConfirmDialog, DimsItsWindowWhileItShows) {
         ASSERT_EQ(backdrops().size(), 1);
         EXPECT_TRUE(backdrops().first()->isVisible());
         EXPECT_EQ(backdrops().first()->geometry(), w.window.rect());
-        QTest::mouseClick(confirm ? dialog.confirmButton() : dialog.cancelButton(),
-                          Qt::LeftButton);
+        QTest::mouseClick(confirm ? dialog.confirmButton() : dialog.cancelButton(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(backdrops().isEmpty());
     }

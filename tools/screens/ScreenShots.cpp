@@ -4,12 +4,12 @@
 
 #include "host/RootView.h"
 
+#include "backgrounds/HomeBackgrounds.h"
+#include "backgrounds/ui/BackgroundView.h"
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
 #include "context/actions/RootScreenModel.h"
-#include "backgrounds/HomeBackgrounds.h"
 #include "home/actions/HomeScreenModel.h"
-#include "backgrounds/ui/BackgroundView.h"
 #include "home/ui/DeviceCard.h"
 #include "home/ui/DeviceChooserDialog.h"
 #include "home/ui/HomeScreen.h"

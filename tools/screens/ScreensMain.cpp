@@ -56,8 +56,9 @@ int main(int argc, char **argv) {
         return runPerScale(QString::fromLocal8Bit(argv[0]), folder);
     const int scale = arguments.value(scaleAt + 1).toInt();
     const qsizetype langAt = arguments.indexOf(QStringLiteral("--lang"));
-    const QStringList languages = langAt >= 0 ? QStringList{arguments.value(langAt + 1)}
-                                              : QStringList{QStringLiteral("zh_CN"), QStringLiteral("en_US")};
+    const QStringList languages =
+        langAt >= 0 ? QStringList{arguments.value(langAt + 1)}
+                    : QStringList{QStringLiteral("zh_CN"), QStringLiteral("en_US")};
 
     QApplication app(argc, argv);
     t3orb::theme::applyDarkTheme(app);

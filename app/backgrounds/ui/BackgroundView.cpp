@@ -3,8 +3,8 @@
 #include "BackgroundCanvas.h"
 #include "ParticleGlView.h"
 
-#include "backgrounds/HomeBackgrounds.h"
 #include "backgrounds/BackgroundsLogging.h"
+#include "backgrounds/HomeBackgrounds.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

@@ -74,7 +74,8 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(8);
         auto *icon = new QLabel(card);
-        icon->setPixmap(assets::pixmap(QString::fromLatin1(hint.icon), {28, 28}, devicePixelRatioF()));
+        icon->setPixmap(
+            assets::pixmap(QString::fromLatin1(hint.icon), {28, 28}, devicePixelRatioF()));
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
         QLabel *title = label(card, 15, true, false);
@@ -109,8 +110,7 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     layout->addWidget(m_back, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    connect(&context.translator(), &Translator::languageChanged, this,
-            &OfflineOverlay::showTexts);
+    connect(&context.translator(), &Translator::languageChanged, this, &OfflineOverlay::showTexts);
     connect(&root, &RootScreenModel::changed, this, &OfflineOverlay::follow);
     if (parent)
         parent->installEventFilter(this);

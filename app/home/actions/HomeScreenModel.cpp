@@ -3,6 +3,7 @@
 #include "backgrounds/HomeBackgrounds.h"
 #include "home/HomeLogging.h"
 
+#include "base/OneShot.h"
 #include "context/AppSession.h"
 #include "context/ConnectionLifecycle.h"
 #include "context/DeviceContext.h"
@@ -11,7 +12,6 @@
 #include "hid/CommandTransport.h"
 #include "hid/HidSession.h"
 #include "hid/HidTypes.h"
-#include "base/OneShot.h"
 #include "i18n/Translator.h"
 #include "protocol/MouseProtocol.h"
 #include "store/LocalStore.h"

@@ -1,12 +1,12 @@
 #include "HomeScreen.h"
 
-#include "backgrounds/ui/BackgroundView.h"
 #include "DeviceCard.h"
+#include "backgrounds/ui/BackgroundView.h"
 
+#include "backgrounds/HomeBackgrounds.h"
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
 #include "home/HomeLogging.h"
-#include "backgrounds/HomeBackgrounds.h"
 #include "home/actions/HomeScreenModel.h"
 #include "i18n/Languages.h"
 #include "i18n/Translator.h"

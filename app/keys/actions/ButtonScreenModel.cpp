@@ -2,13 +2,13 @@
 
 #include "keys/KeyTables.h"
 
+#include "ResetKeys.h"
+#include "base/Clock.h"
 #include "context/ContextLogging.h"
 #include "context/DeviceContext.h"
-#include "base/Clock.h"
+#include "hid/HidSession.h"
 #include "i18n/Translator.h"
 #include "protocol/DeviceLayout.h"
-#include "ResetKeys.h"
-#include "hid/HidSession.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -4,9 +4,9 @@
 #include "HotspotLinks.h"
 #include "HotspotMenu.h"
 
+#include "base/ClockTimeout.h"
 #include "widgets/KeepFocus.h"
 #include "widgets/MouseBodyView.h"
-#include "base/ClockTimeout.h"
 #include "widgets/ThemeSheets.h"
 
 #include <QApplication>
@@ -28,8 +28,8 @@ constexpr int MenuGap = 4;
 ButtonPicture::ButtonPicture(ButtonScreenModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_body(new MouseBodyView(this)), m_links(new HotspotLinks),
       m_menu(new HotspotMenu), m_restoreAll(new QPushButton(this)) {
-    m_closeMenu = std::make_unique<ClockTimeout>(m_model.clock(), MenuGraceMs,
-                                                 [this] { closeMenuNow(); });
+    m_closeMenu =
+        std::make_unique<ClockTimeout>(m_model.clock(), MenuGraceMs, [this] { closeMenuNow(); });
     m_body->setOverhang(Overhang);
     m_body->resize(m_body->sizeHint());
     m_body->addOverlay(m_links);

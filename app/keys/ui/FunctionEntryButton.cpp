@@ -99,8 +99,7 @@ void FunctionEntryButton::drawCapText(QPainter &painter, const QRectF &area) con
         f.setPixelSize(qMax(MinCapTextPixels, int(TextPixels * inner.width() / natural)));
         painter.setFont(f);
     }
-    const QString shown =
-        QFontMetrics(f).elidedText(text(), Qt::ElideRight, int(inner.width()));
+    const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, int(inner.width()));
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -172,7 +172,8 @@ void FunctionListPage::placeCaps(qsizetype group) {
         grid->removeWidget(entry);
         if (entry->isHidden())
             continue;
-        const int span = entry->fontMetrics().horizontalAdvance(entry->text()) > CapTextRoom ? 2 : 1;
+        const int span =
+            entry->fontMetrics().horizontalAdvance(entry->text()) > CapTextRoom ? 2 : 1;
         if (column + span > CapColumns) {
             ++row;
             column = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keys/actions/ButtonScreenModel.h"
 #include "keys/FunctionCatalogue.h"
+#include "keys/actions/ButtonScreenModel.h"
 
 #include <QAbstractButton>
 #include <QList>

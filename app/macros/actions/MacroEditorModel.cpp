@@ -5,10 +5,10 @@
 #include "macros/MacroStore.h"
 #include "macros/MacrosLogging.h"
 
-#include "context/DeviceContext.h"
 #include "SaveMacro.h"
-#include "i18n/Translator.h"
+#include "context/DeviceContext.h"
 #include "hid/HidSession.h"
+#include "i18n/Translator.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -445,7 +445,7 @@ QCoro::Task<bool> MacroEditorModel::save() {
         QCoro::Task<MacroReplaceOutcome> task = replaceMacro(m_context, *m_position, macro);
         const MacroReplaceOutcome outcome = co_await std::move(task);
         if (!self)
-            co_return outcome.problem == MacroSaveProblem::None && outcome.written;
+            co_return outcome.problem == MacroSaveProblem::None &&outcome.written;
         m_saving = false;
         problem = outcome.problem;
         memory = outcome.memory;

@@ -1,7 +1,7 @@
 #include "MacroListOperations.h"
 
-#include "keys/actions/AssignButton.h"
 #include "context/DeviceContext.h"
+#include "keys/actions/AssignButton.h"
 
 #include "keys/KeyTables.h"
 #include "macros/BindingUpkeep.h"

@@ -5,7 +5,9 @@
 #include "MemoryMeter.h"
 #include "SelectAllBox.h"
 
+#include "base/ClockTimeout.h"
 #include "context/DeviceContext.h"
+#include "hid/HidSession.h"
 #include "macros/MacrosLogging.h"
 #include "macros/actions/MacroTabModel.h"
 #include "widgets/ConfirmDialog.h"
@@ -13,8 +15,6 @@
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
-#include "base/ClockTimeout.h"
-#include "hid/HidSession.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,8 +61,8 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
     const std::shared_ptr<Clock> clock = context.hid().clock();
     m_menuOpen = std::make_unique<ClockTimeout>(clock, MacroTabModel::MenuOpenDelayMs,
                                                 [this] { openMenu(m_menuPending); });
-    m_menuClose =
-        std::make_unique<ClockTimeout>(clock, MacroTabModel::MenuCloseDelayMs, [this] { closeMenu(); });
+    m_menuClose = std::make_unique<ClockTimeout>(clock, MacroTabModel::MenuCloseDelayMs,
+                                                 [this] { closeMenu(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

@@ -36,10 +36,11 @@ void SelectAllBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool on = m_state != Qt::Unchecked;
-    const QRectF box = drawBorderedRect(
-        painter, QRectF(0, (height() - Box) / 2.0, Box, Box), 4,
-        on ? theme::Accent : QColor(Qt::transparent),
-        on ? QColor(Qt::transparent) : (showsFocus(*this) ? theme::FocusRing : theme::TrackInactive));
+    const QRectF box =
+        drawBorderedRect(painter, QRectF(0, (height() - Box) / 2.0, Box, Box), 4,
+                         on ? theme::Accent : QColor(Qt::transparent),
+                         on ? QColor(Qt::transparent)
+                            : (showsFocus(*this) ? theme::FocusRing : theme::TrackInactive));
     painter.setPen(QPen(theme::Text, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = box.center();
     if (m_state == Qt::Checked)

@@ -34,9 +34,9 @@ QCoro::Task<void> loadCustomProfile(DeviceContext &context, nlohmann::ordered_js
         if (!key.keyName.isEmpty())
             continue;
         const Macro *macro = boundMacro(key, macros);
-        key.keyName =
-            macro ? macro->name
-                  : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3, context.translator());
+        key.keyName = macro ? macro->name
+                            : keys::assignmentLabel(key.type, key.code1, key.code2, key.code3,
+                                                    context.translator());
     }
     const MouseConfig config = settings.config;
     const MouseKeyList keys = settings.keys;

@@ -1,11 +1,11 @@
 #include "ProfilePanelModel.h"
 
+#include "LoadProfile.h"
+#include "context/DeviceContext.h"
+#include "i18n/Translator.h"
 #include "profiles/ProfileRecord.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/ProfilesLogging.h"
-#include "context/DeviceContext.h"
-#include "i18n/Translator.h"
-#include "LoadProfile.h"
 
 #include <nlohmann/json.hpp>
 

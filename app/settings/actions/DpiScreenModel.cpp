@@ -2,9 +2,9 @@
 
 #include "settings/SettingsLogging.h"
 
+#include "SettingsWrites.h"
 #include "context/DeviceContext.h"
 #include "protocol/DeviceLayout.h"
-#include "SettingsWrites.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "PerformanceScreenModel.h"
 
+#include "SettingsWrites.h"
 #include "context/ContextLogging.h"
 #include "context/DeviceContext.h"
-#include "SettingsWrites.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,12 +2,12 @@
 
 #include "settings/SettingsLogging.h"
 
+#include "FactoryReset.h"
 #include "context/DeviceContext.h"
 #include "context/Navigation.h"
 #include "firmware/FirmwareRelease.h"
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
-#include "FactoryReset.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "context/ContextFixture.h"
 
-#include "context/actions/RootScreenModel.h"
 #include "backgrounds/HomeBackgrounds.h"
+#include "context/actions/RootScreenModel.h"
 #include "home/actions/HomeScreenModel.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +97,8 @@ TEST(HomeScreenModel, AnUnansweredOnlineQueryCountsAsOfflineAfterTheRace) {
     mouse->setLatencyMs(5000);
     const qint64 start = f.time.clock->now();
     DeviceContext &c = f.context();
-    auto protocol = std::make_shared<MouseProtocol>(
-        CommandTransport(f.session->hid(), f.session->hid().discovery().grantedDevices()[0].address));
+    auto protocol = std::make_shared<MouseProtocol>(CommandTransport(
+        f.session->hid(), f.session->hid().discovery().grantedDevices()[0].address));
     EXPECT_EQ(
         run(onlineRace(protocol, f.time.clock, HomeScreenModel::OnlineRaceMs, f.session->work())),
         std::nullopt);
@@ -134,9 +134,10 @@ TEST(HomeScreenModel, AddingADeviceGrantsThePickAndListsAgainAndAFailingChooserI
     Home home(f);
     ASSERT_TRUE(home.model->visibleCards().isEmpty());
 
-    f.backend.setChooser([](HidDeviceList candidates, QList<HidFilter>) -> QCoro::Task<HidDeviceList> {
-        co_return candidates;
-    });
+    f.backend.setChooser(
+        [](HidDeviceList candidates, QList<HidFilter>) -> QCoro::Task<HidDeviceList> {
+            co_return candidates;
+        });
     run(home.model->grantDevice());
     EXPECT_FALSE(home.model->busy());
     EXPECT_EQ(home.model->visibleCards().size(), 1);

@@ -1,7 +1,7 @@
 #include "macros/actions/MacroEditorModel.h"
 
-#include "macros/MacroSamples.h"
 #include "context/ContextFixture.h"
+#include "macros/MacroSamples.h"
 #include "macros/MacroStore.h"
 
 #include <gtest/gtest.h>

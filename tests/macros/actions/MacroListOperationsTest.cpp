@@ -1,8 +1,8 @@
 #include "macros/MacroContextFixture.h"
 #include "macros/MacrosLog.h"
 
-#include "macros/actions/MacroListOperations.h"
 #include "macros/MacroStore.h"
+#include "macros/actions/MacroListOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "macros/MacroFileReader.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
-#include "macros/actions/MacroTabModel.h"
 #include "macros/ZipArchive.h"
+#include "macros/actions/MacroTabModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

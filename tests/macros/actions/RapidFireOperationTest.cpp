@@ -1,9 +1,9 @@
 #include "macros/MacroContextFixture.h"
 #include "macros/MacrosLog.h"
 
-#include "macros/actions/RapidFireOperation.h"
 #include "macros/MacroRules.h"
 #include "macros/MacroStore.h"
+#include "macros/actions/RapidFireOperation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "context/ContextFixture.h"
 
-#include "macros/actions/MacroEditorModel.h"
 #include "macros/MacroStore.h"
+#include "macros/actions/MacroEditorModel.h"
 #include "macros/ui/MacroActionList.h"
 #include "macros/ui/MacroOverlay.h"
 #include "macros/ui/MoveDialog.h"

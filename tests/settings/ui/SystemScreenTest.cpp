@@ -3,6 +3,7 @@
 #include "protocol/DeviceLayout.h"
 #include "protocol/MouseConfig.h"
 #include "settings/actions/DpiScreenModel.h"
+#include "settings/actions/SettingsWrites.h"
 #include "settings/actions/SystemScreenModel.h"
 #include "settings/ui/DpiScreen.h"
 #include "settings/ui/FirmwareUpdateDialog.h"
@@ -12,7 +13,6 @@
 #include "sim/UpdateInterface.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/Toast.h"
-#include "settings/actions/SettingsWrites.h"
 
 #include <QLabel>
 #include <QPushButton>
