@@ -13,18 +13,28 @@ void addVirtualMouseMenu(QMenu &menu, sim::SimulatedMouse &mouse, Translator &tr
     QMenu *sub = menu.addMenu(translator.t(QStringLiteral("virtualMouse")));
     sub->setObjectName(QStringLiteral("virtualMouse"));
     auto *choices = new QActionGroup(sub);
-    auto add = [&](const char *key, bool checked, auto apply) {
+    // Each choice says whether it holds now; the menu asks again each time it opens, since the
+    // mouse also leaves and comes back by itself (after a firmware update).
+    auto add = [&](const char *key, auto holds, auto apply) {
         QAction *action = sub->addAction(translator.t(QString::fromLatin1(key)));
         action->setObjectName(QString::fromLatin1(key));
         action->setCheckable(true);
-        action->setChecked(checked);
+        action->setChecked(holds(mouse));
         choices->addAction(action);
         QObject::connect(action, &QAction::triggered, sub, [&mouse, apply] { apply(mouse); });
+        QObject::connect(sub, &QMenu::aboutToShow, action,
+                         [&mouse, action, holds] { action->setChecked(holds(mouse)); });
     };
-    add("virtualMouseUnplugged", !mouse.plugged(), [](sim::SimulatedMouse &m) { m.unplug(); });
-    add("virtualMouseCable", mouse.plugged() && mouse.link() == Link::Cable,
+    add(
+        "virtualMouseUnplugged", [](sim::SimulatedMouse &m) { return !m.plugged(); },
+        [](sim::SimulatedMouse &m) { m.unplug(); });
+    add(
+        "virtualMouseCable",
+        [](sim::SimulatedMouse &m) { return m.plugged() && m.link() == Link::Cable; },
         [](sim::SimulatedMouse &m) { m.plugIn(Link::Cable); });
-    add("virtualMouseReceiver", mouse.plugged() && mouse.link() == Link::Receiver,
+    add(
+        "virtualMouseReceiver",
+        [](sim::SimulatedMouse &m) { return m.plugged() && m.link() == Link::Receiver; },
         [](sim::SimulatedMouse &m) { m.plugIn(Link::Receiver); });
 }
 

@@ -136,4 +136,10 @@ TEST(TrayIconTest, TheVirtualMouseItemsUnplugAndPlugItInAndFollowTheLanguage) {
     EXPECT_EQ(item("virtualMouseCable")->text(), QStringLiteral("Kabel"));
     EXPECT_TRUE(item("virtualMouseReceiver")->isChecked()) << "what holds now, after a rebuild";
     EXPECT_EQ(tray.quitAction()->text(), QStringLiteral("Beenden"));
+
+    // The mouse leaves by itself (as after a firmware update): opening the menu shows it.
+    mouse.unplug();
+    emit tray.menu()->findChild<QMenu *>(QStringLiteral("virtualMouse"))->aboutToShow();
+    EXPECT_TRUE(item("virtualMouseUnplugged")->isChecked());
+    EXPECT_FALSE(item("virtualMouseReceiver")->isChecked());
 }
