@@ -228,12 +228,15 @@ QCoro::Task<int> buttonCommand(CliCommandContext &c) {
         co_return usageError(c);
     const int index = *number - 1;
     std::optional<ButtonScreenModel::Notice> refusal;
+    // A lambda inside a coroutine, which the check takes for the coroutine.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
     QObject::connect(&buttons, &ButtonScreenModel::notice, &buttons,
                      [&](const ButtonScreenModel::Notice &notice) {
                          if (notice.kind == ButtonScreenModel::Notice::Kind::Warning ||
                              notice.kind == ButtonScreenModel::Notice::Kind::Error)
                              refusal = notice;
                      });
+    // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     const QString action = w[2];
     if (action == QLatin1String("default") && w.size() == 3) {
         if (!buttons.menuActions(index).contains(ButtonScreenModel::MenuAction::RestoreDefault))

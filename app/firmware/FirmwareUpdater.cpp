@@ -67,6 +67,8 @@ QCoro::Task<bool> FirmwareUpdater::startUpdate(int vendorId, int productId, QStr
                     QStringLiteral("loading")});
             report({5, QStringLiteral("开始升级流程..."), QStringLiteral("updating")});
             const std::weak_ptr<FirmwareUpdater> weak = self;
+            // A lambda inside a coroutine, which the check takes for the coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
             updateService->setProgressCallback([weak, run](double percent) {
                 const auto updater = weak.lock();
                 if (updater && run == updater->m_run)
@@ -80,6 +82,8 @@ QCoro::Task<bool> FirmwareUpdater::startUpdate(int vendorId, int productId, QStr
                         QStringLiteral("success")});
                 // The mouse restarts on its own; the interface is let go once it has.
                 const std::weak_ptr<OtaDeviceLink> link = deviceComm;
+                // A lambda inside a coroutine, which the check takes for the coroutine.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                 m_disconnectTimer = m_clock->start(DisconnectAfterSuccessMs, [link] {
                     if (const auto l = link.lock())
                         l->disconnect();

@@ -77,7 +77,7 @@ ZipReader::ReadResult ZipReader::read(qint64 index, qint64 maxBytes) const {
     if (!file)
         return {ReadStatus::Corrupt, {}};
     ReadResult result{ReadStatus::Ok, {}};
-    std::array<char, 64 * 1024> buffer;
+    std::array<char, std::size_t{64} * 1024> buffer;
     // Read until zip_fread gives 0: only the read that reaches the end checks the CRC.
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());

@@ -87,6 +87,9 @@ HidDeviceList DeviceChooserDialog::picked() const {
     return devices;
 }
 
+// Not a coroutine: the check takes the coroutine lambda it returns for this function. The
+// lambda uses its captures only before it first waits.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 DeviceChooser dialogChooser(QWidget *window, Translator &translator) {
     QPointer<QWidget> owner(window);
     return [owner, &translator](HidDeviceList candidates,

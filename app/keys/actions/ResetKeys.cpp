@@ -16,6 +16,8 @@
 
 namespace t3orb {
 
+// The context is used after a wait only once `self` says it is still there.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse,
                                  int n) {
     QPointer<DeviceContext> self(&context);
@@ -62,6 +64,8 @@ QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MousePr
     co_await mouse->setMouseKeys(keys);
 }
 
+// The context is used after a wait only once `self` says it is still there.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> restoreDefaultKeys(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse,
                                      MouseKeyList keys, bool fireKeyRemoved) {
     QPointer<DeviceContext> self(&context);
@@ -75,6 +79,8 @@ QCoro::Task<void> restoreDefaultKeys(DeviceContext &context, std::shared_ptr<Mou
         co_await mouse->setMacro(context.macro().macroList(), &keys::macroUsageOfCode);
 }
 
+// Uses the context before its wait, then hands it to restoreDefaultKeys, which checks it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> resetAllMouseKeys(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse) {
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(context.deviceId());
     if (!defaults)

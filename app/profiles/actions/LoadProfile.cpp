@@ -16,6 +16,8 @@
 
 namespace t3orb {
 
+// The context is used only before the first wait.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 QCoro::Task<void> loadCustomProfile(DeviceContext &context, nlohmann::ordered_json profile) {
     std::shared_ptr<const DefaultsRecord> defaults = context.mouseConfig();
     if (!defaults) {

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace t3orb::ui {
 
@@ -86,8 +87,11 @@ void StripedProgressBar::paintEvent(QPaintEvent *) {
     painter.fillRect(fill, theme::Accent);
     painter.setBrush(theme::AccentActive);
     const qreal h = fill.height();
-    for (qreal x = fill.left() - 2 * StripeWidth - h + m_phase; x < fill.right();
-         x += 2 * StripeWidth) {
+    // Stripes every two stripe widths from just left of the fill to its right end.
+    const qreal first = fill.left() - 2 * StripeWidth - h + m_phase;
+    const int count = std::max(0, int(std::ceil((fill.right() - first) / (2 * StripeWidth))));
+    for (int i = 0; i < count; ++i) {
+        const qreal x = first + i * 2 * StripeWidth;
         const QPointF stripe[] = {{x, fill.bottom()},
                                   {x + StripeWidth, fill.bottom()},
                                   {x + StripeWidth + h, fill.top()},
