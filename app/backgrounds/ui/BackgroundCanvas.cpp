@@ -14,11 +14,16 @@ namespace {
 // Every canvas is opaque, drawn in premultiplied ARGB; a window without an alpha channel keeps
 // its pixels as RGB32, the same bytes with the alpha ignored. Seen as that format (no copy), the
 // canvas is copied to the window row by row instead of blended pixel by pixel, which QPainter
-// spreads over threads that cost more than the copy.
+// spreads over threads that cost more than the copy. A canvas that must be scaled (the
+// fireworks keep at most 1.5 pixels per window pixel) is shown as it is, since the two formats
+// take different scaling paths that do not give the same pixels.
 QImage shownAs(const QImage &canvas, const QPaintDevice *target) {
-    if (target->devType() != QInternal::Image ||
-        static_cast<const QImage *>(target)->format() != QImage::Format_RGB32 ||
-        canvas.format() != QImage::Format_ARGB32_Premultiplied)
+    if (target->devType() != QInternal::Image)
+        return canvas;
+    const auto *window = static_cast<const QImage *>(target);
+    if (window->format() != QImage::Format_RGB32 ||
+        canvas.format() != QImage::Format_ARGB32_Premultiplied ||
+        !qFuzzyCompare(canvas.devicePixelRatio(), window->devicePixelRatio()))
         return canvas;
     QImage opaque(canvas.constBits(), canvas.width(), canvas.height(), canvas.bytesPerLine(),
                   QImage::Format_RGB32);
