@@ -334,10 +334,11 @@ TEST(MacroOverlay, ClosedOverlaysLeaveNothingUnderTheWindowOrTheSession) {
 }
 
 #ifdef __GLIBC__
-// What the overlays hold once closed, in bytes of the heap: after a first opening has made what
-// is made once per program, thirty more cycles leave the heap where it was (a few hundred bytes
-// a cycle of font and style bookkeeping at most). Each overlay used to leave kilobytes of
-// pictures drawn for its own widgets' palettes in the picture cache.
+// What the overlays hold once closed, in bytes of the heap: after the first openings have made
+// what is made once per program (caches of text and style that fill over some thirty), thirty more
+// cycles leave the heap where it was (a few hundred bytes a cycle of font and style bookkeeping at
+// most). Each overlay used to leave kilobytes of pictures drawn for its own widgets' palettes in
+// the picture cache.
 TEST(MacroOverlay, ClosedOverlaysGiveTheirMemoryBack) {
     OverlayFixture f;
     const auto cycle = [&](bool creator) {
@@ -361,7 +362,7 @@ TEST(MacroOverlay, ClosedOverlaysGiveTheirMemoryBack) {
         return static_cast<qint64>(mallinfo2().uordblks);
     };
     for (const bool creator : {true, false}) {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 30; ++i)
             cycle(creator);
         constexpr int Cycles = 30;
         const qint64 before = heapBytes();
