@@ -69,13 +69,21 @@ void BM_BackgroundFrameFullFireworks(benchmark::State &state) {
 }
 
 const bool registered = [] {
-    for (const char *name : {"starry", "sea", "jellyfish", "fireworks", "particle", "snow"}) {
+    for (const char *name : {"starry", "sea", "jellyfish", "fireworks", "snow"}) {
         benchmark::RegisterBenchmark(
             (std::string("BM_BackgroundFrame/") + name).c_str(),
             [name](benchmark::State &state) { frameOf(state, QString::fromLatin1(name)); })
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime();
     }
+    // The particle field's software painter alone: what the window draws where OpenGL is missing
+    // or runs on the processor. Where a graphics driver draws the field, the window uses OpenGL,
+    // which only the window can measure: bench/home-cpu does, and prints which of the two it ran.
+    benchmark::RegisterBenchmark(
+        "BM_BackgroundFrame/particle-software-painter",
+        [](benchmark::State &state) { frameOf(state, QStringLiteral("particle")); })
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("BM_BackgroundFrame/fireworks-2000",
                                  BM_BackgroundFrameFullFireworks)
         ->Unit(benchmark::kMillisecond)

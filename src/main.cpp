@@ -5,6 +5,7 @@
 #include "host/ContextMenuBlocker.h"
 #include "host/DpiScreenProbe.h"
 #include "host/HistoryBack.h"
+#include "host/HomeCardProbe.h"
 #include "host/HostIdentity.h"
 #include "host/HostLogging.h"
 #include "host/MainWindow.h"
@@ -162,10 +163,11 @@ int main(int argc, char **argv) {
                                                   << "with" << arguments.join(u' ');
                          window.bringForward();
                      });
-    QObject::connect(&window, &host::MainWindow::firstPainted, &window, [] {
-        // Read by bench/startup (QT_LOGGING_RULES="t3orb.host.debug=true").
-        qCDebug(lcHost) << "first paint at" << QDateTime::currentMSecsSinceEpoch();
-    });
+    // Read by bench/startup and bench/tray-cpu (QT_LOGGING_RULES="t3orb.host.debug=true").
+    QObject::connect(&window, &host::MainWindow::firstPainted, &window,
+                     [] { host::logMoment("first paint"); });
+    if (lcHost().isDebugEnabled())
+        new host::HomeCardProbe(&window);
     tray.show();
 
     Translator translator(store);
@@ -212,8 +214,7 @@ int main(int argc, char **argv) {
             [&window] {
                 QTimer::singleShot(1000, &window, [&window] {
                     window.hide();
-                    qCDebug(lcHost)
-                        << "hidden to the tray at" << QDateTime::currentMSecsSinceEpoch();
+                    host::logMoment("hidden to the tray");
                 });
             },
             Qt::SingleShotConnection);

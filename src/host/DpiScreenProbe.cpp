@@ -1,5 +1,6 @@
 #include "DpiScreenProbe.h"
 
+#include "HomeCardProbe.h"
 #include "HostLogging.h"
 #include "RootView.h"
 
@@ -10,7 +11,6 @@
 #include "settings/ui/SettingsTabs.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QEvent>
 #include <QTimer>
 
@@ -54,9 +54,7 @@ bool DpiScreenProbe::eventFilter(QObject *watched, QEvent *event) {
         m_done = true;
         m_poll->stop();
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [] {
-            qCDebug(lcHost) << "dpi screen painted at" << QDateTime::currentMSecsSinceEpoch();
-        });
+        QTimer::singleShot(0, this, [] { logMoment("dpi screen painted"); });
     }
     return false;
 }

@@ -23,6 +23,11 @@ MainWindow::MainWindow(std::function<bool()> canHideToTray, QWidget *parent)
     loading->setObjectName(QStringLiteral("loadingText"));
     loading->setAlignment(Qt::AlignCenter);
     setCentralWidget(loading);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void MainWindow::showCentred() {
@@ -56,14 +61,17 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     emit quitRequested();
 }
 
-bool MainWindow::event(QEvent *event) {
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint && !m_painted) {
+// The first frame is painted by whichever widgets cover the window: the window itself may paint
+// nothing of it (an opaque background fills it), so every paint in it counts until the first.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
         m_painted = true;
+        QCoreApplication::instance()->removeEventFilter(this);
         // Queued: the frame reaches the screen once the paint cycle has ended.
         QTimer::singleShot(0, this, &MainWindow::firstPainted);
     }
-    return handled;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace t3orb::host

@@ -15,6 +15,7 @@ public:
 
     // `canHideToTray` is asked at each close request, as a tray host can come and go.
     explicit MainWindow(std::function<bool()> canHideToTray, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // First show: minimum size, centred on the screen.
     void showCentred();
@@ -30,7 +31,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::function<bool()> m_canHideToTray;

@@ -1,6 +1,7 @@
 #include "backgrounds/BackgroundRandom.h"
 #include "backgrounds/FireworksShow.h"
 #include "backgrounds/JellyfishSea.h"
+#include "backgrounds/ParticleDrawing.h"
 #include "backgrounds/ParticleField.h"
 #include "backgrounds/SeaWorld.h"
 #include "backgrounds/SnowScene.h"
@@ -317,6 +318,31 @@ TEST(ParticleField, GridColoursAndPerspective) {
     EXPECT_FALSE(field.project({0, 150, 0, 1, 1, 1}, 0)) << "behind the camera";
     // The wave moves with time.
     EXPECT_NE(field.lift(0, 0, 0), field.lift(0, 0, ParticleField::timeAt(1000)));
+}
+
+// The particle field goes to the software painter where OpenGL itself runs on the processor.
+TEST(ParticleDrawing, OpenGlOnlyWhereAGraphicsDriverDrawsIt) {
+    struct Case {
+        bool haveOpenGl;
+        const char *renderer;
+        ParticleDrawing expected;
+    };
+    const Case cases[] = {
+        {true, "llvmpipe (LLVM 15.0.6, 256 bits)", ParticleDrawing::SoftwareOpenGlIsCpu},
+        {true, "softpipe", ParticleDrawing::SoftwareOpenGlIsCpu},
+        {true, "Mesa Software Rasterizer", ParticleDrawing::SoftwareOpenGlIsCpu},
+        {true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ParticleDrawing::OpenGl},
+        {true, "NVIDIA GeForce GTX 1660/PCIe/SSE2", ParticleDrawing::OpenGl},
+        {false, "", ParticleDrawing::SoftwareNoOpenGl},
+    };
+    for (const Case &c : cases) {
+        const QString renderer = QString::fromLatin1(c.renderer);
+        EXPECT_EQ(particleDrawingFor(c.haveOpenGl, renderer), c.expected) << c.renderer;
+        // The log line names the driver, so a report says why the field is drawn as it is.
+        if (c.haveOpenGl) {
+            EXPECT_TRUE(describeParticleDrawing(c.expected, renderer).contains(renderer));
+        }
+    }
 }
 
 } // namespace

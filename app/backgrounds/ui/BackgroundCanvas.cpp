@@ -2,15 +2,63 @@
 
 #include "FrameLoop.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace t3orb::ui {
+
+namespace {
+
+// Every canvas is opaque, drawn in premultiplied ARGB; a window without an alpha channel keeps
+// its pixels as RGB32, the same bytes with the alpha ignored. Seen as that format (no copy), the
+// canvas is copied to the window row by row instead of blended pixel by pixel, which QPainter
+// spreads over threads that cost more than the copy. A canvas that must be scaled (the
+// fireworks keep at most 1.5 pixels per window pixel) is shown as it is, since the two formats
+// take different scaling paths that do not give the same pixels.
+QImage shownAs(const QImage &canvas, const QPaintDevice *target) {
+    if (target->devType() != QInternal::Image)
+        return canvas;
+    const auto *window = static_cast<const QImage *>(target);
+    if (window->format() != QImage::Format_RGB32 ||
+        canvas.format() != QImage::Format_ARGB32_Premultiplied ||
+        !qFuzzyCompare(canvas.devicePixelRatio(), window->devicePixelRatio()))
+        return canvas;
+    QImage opaque(canvas.constBits(), canvas.width(), canvas.height(), canvas.bytesPerLine(),
+                  QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(canvas.devicePixelRatio());
+    return opaque;
+}
+
+// Draws one frame of `painter` on a thread of Qt's global pool, the main thread waiting for it.
+// QPainter splits each large fill of the canvas into pieces for that pool's threads and waits
+// for them, tens of hand-overs a frame that cost more processor time than the fills; on a thread
+// of the pool it fills in one piece, and the frame costs one hand-over.
+void drawFrame(BackgroundPainter &painter, qint64 now) {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (!pool) {
+        painter.frame(now);
+        return;
+    }
+    QSemaphore drawn;
+    pool->start([&painter, &drawn, now] {
+        painter.frame(now);
+        drawn.release();
+    });
+    drawn.acquire();
+}
+
+} // namespace
 
 BackgroundCanvas::BackgroundCanvas(std::unique_ptr<BackgroundPainter> painter,
                                    std::function<qint64()> clock, QWidget *parent)
     : QWidget(parent), m_painter(std::move(painter)), m_clock(std::move(clock)),
-      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })),
-      m_pixelRatio([this] { return devicePixelRatioF(); }) {}
+      m_loop(new FrameLoop(this, [this] { return advance(m_clock()); })),
+      m_pixelRatio([this] { return devicePixelRatioF(); }) {
+    // The canvas covers every pixel of the widget: what lies under it is never painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 BackgroundCanvas::~BackgroundCanvas() = default;
 
@@ -23,15 +71,22 @@ bool BackgroundCanvas::isRunning() const {
 }
 
 void BackgroundCanvas::stepFrame(qint64 now) {
+    advance(now);
+}
+
+bool BackgroundCanvas::advance(qint64 now) {
     if (!m_started)
-        return;
+        return false;
     // A window moved to a screen of another pixel ratio keeps its size: no resize event says so.
     if (const qreal ratio = m_pixelRatio(); ratio != m_drawnRatio) {
         m_drawnRatio = ratio;
         m_painter->resize(size(), ratio, now);
     }
-    m_painter->frame(now);
+    drawFrame(*m_painter, now);
+    if (!m_painter->canvasChanged())
+        return false; // the window shows this frame already
     update();
+    return true;
 }
 
 void BackgroundCanvas::pointerMoved(QPointF position, qint64 now) {
@@ -61,7 +116,7 @@ void BackgroundCanvas::paintEvent(QPaintEvent *) {
         painter.fillRect(rect(), Qt::black);
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(rect()), canvas);
+        painter.drawImage(QRectF(rect()), shownAs(canvas, painter.paintEngine()->paintDevice()));
     }
     m_loop->painted();
 }

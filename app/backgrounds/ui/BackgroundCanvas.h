@@ -37,6 +37,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // One frame; whether it changed the canvas and asked for a paint.
+    bool advance(qint64 now);
+
     std::unique_ptr<BackgroundPainter> m_painter;
     std::function<qint64()> m_clock;
     FrameLoop *m_loop;

@@ -32,6 +32,8 @@ public:
     virtual void pointerPressed(QPointF, qint64) {}
 
     const QImage &canvas() const { return m_canvas; }
+    // Whether the last frame changed the canvas; one that did not needs no paint.
+    bool canvasChanged() const { return m_canvasChanged; }
 
 protected:
     home::BackgroundRandom &random() { return *m_random; }
@@ -39,6 +41,8 @@ protected:
     void makeCanvas(QSize size, qreal pixelRatio, const QColor &fill);
 
     QImage m_canvas;
+    // Set by a painter whose frame can leave the canvas as it was.
+    bool m_canvasChanged = true;
 
 private:
     std::unique_ptr<home::BackgroundRandom> m_random;

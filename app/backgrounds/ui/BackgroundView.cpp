@@ -5,6 +5,7 @@
 
 #include "backgrounds/BackgroundsLogging.h"
 #include "backgrounds/HomeBackgrounds.h"
+#include "backgrounds/ParticleDrawing.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -13,6 +14,30 @@
 #include <QWindow>
 
 namespace t3orb::ui {
+
+namespace {
+
+// How this platform draws the particle field, found with the first particle field the program
+// shows (a probe makes an OpenGL context) and said once in the log.
+struct ParticleProbe {
+    home::ParticleDrawing drawing;
+    QString renderer;
+};
+
+const ParticleProbe &particleProbe() {
+    static const ParticleProbe probe = [] {
+        const std::optional<QString> renderer = ParticleGlView::openGlRenderer();
+        ParticleProbe found{
+            home::particleDrawingFor(renderer.has_value(), renderer.value_or(QString())),
+            renderer.value_or(QString())};
+        qCInfo(lcBackgrounds).noquote()
+            << home::describeParticleDrawing(found.drawing, found.renderer);
+        return found;
+    }();
+    return probe;
+}
+
+} // namespace
 
 BackgroundView::BackgroundView(QWidget *parent)
     : QWidget(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
@@ -63,13 +88,18 @@ void BackgroundView::dropAnimation() {
 void BackgroundView::makeAnimation() {
     m_particleInSoftware = false;
     if (m_name == QLatin1String("particle")) {
-        if (ParticleGlView::openGlAvailable()) {
+        const ParticleProbe &probe = particleProbe();
+        const bool openGl =
+            probe.drawing == home::ParticleDrawing::OpenGl ||
+            (m_openGlOnProcessor && probe.drawing == home::ParticleDrawing::SoftwareOpenGlIsCpu);
+        if (probe.drawing == home::ParticleDrawing::SoftwareNoOpenGl)
+            qCWarning(lcBackgrounds).noquote() << "WebGL not supported";
+        if (openGl) {
             auto *view = new ParticleGlView(m_clock, this);
             connect(view, &ParticleGlView::failed, this, &BackgroundView::useSoftwareParticles);
             m_widget = view;
             m_animation = view;
         } else {
-            qCInfo(lcBackgrounds) << "drawing the particle field in software, as OpenGL is missing";
             m_particleInSoftware = true;
         }
     }
@@ -90,7 +120,8 @@ void BackgroundView::makeAnimation() {
 void BackgroundView::useSoftwareParticles() {
     if (m_name != QLatin1String("particle") || m_particleInSoftware)
         return;
-    qCInfo(lcBackgrounds) << "drawing the particle field in software, as its shaders did not build";
+    qCInfo(lcBackgrounds).noquote()
+        << home::describeParticleDrawing(home::ParticleDrawing::SoftwareShaderError, QString());
     dropAnimation();
     auto *canvas = new BackgroundCanvas(
         makeBackgroundPainter(m_name, std::make_unique<home::SeededRandom>()), m_clock, this);
@@ -106,7 +137,10 @@ void BackgroundView::updateRunning() {
     if (!m_animation)
         return;
     const QWidget *top = window();
-    const bool shown = isVisible() && top->isVisible() && !top->isMinimized();
+    // A window covered by others or off the screen is not exposed: nothing of it can be seen.
+    const QWindow *handle = top->windowHandle();
+    const bool shown =
+        isVisible() && top->isVisible() && !top->isMinimized() && handle && handle->isExposed();
     m_animation->setRunning(shown && !m_frozen);
 }
 
@@ -178,6 +212,10 @@ bool BackgroundView::eventFilter(QObject *watched, QEvent *event) {
         default:
             break;
         }
+        return false;
+    }
+    if (watched == m_watchedHandle && event->type() == QEvent::Expose) {
+        updateRunning();
         return false;
     }
     if (watched == m_watchedHandle && m_animation && isVisible()) {

@@ -13,8 +13,8 @@ class BackgroundAnimation;
 // Fills the home screen behind its header and cards with the chosen animated background. It owns
 // only the animation that is shown: choosing another deletes the old one with its timer, its
 // canvas or its OpenGL context. The frame loop runs only while the home screen is visible in a
-// window that is shown and not minimised. The pointer anywhere over the window reaches the
-// animation; a click reaches it only where it lands on the background itself.
+// window that is shown, not minimised and not wholly covered. The pointer anywhere over the window
+// reaches the animation; a click reaches it only where it lands on the background itself.
 class BackgroundView : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +28,11 @@ public:
     // The widget of the shown animation.
     QWidget *animationWidget() const { return m_widget; }
     bool isRunning() const;
-    // True when "particle" is drawn in software because OpenGL could not be had.
+    // True when "particle" is drawn in software: OpenGL could not be had, runs on the processor
+    // (where the software painter costs less) or could not build the shaders.
     bool particleInSoftware() const { return m_particleInSoftware; }
+    // For tests: OpenGL that runs on the processor draws the particle field all the same.
+    void setOpenGlOnProcessorAllowed(bool allowed) { m_openGlOnProcessor = allowed; }
 
     // For screenshots and tests: the time (ms) the animations take, and a fixed seed for their
     // random numbers. Applies to animations made afterwards.
@@ -60,6 +63,7 @@ private:
     std::optional<quint64> m_seed;
     bool m_frozen = false;
     bool m_particleInSoftware = false;
+    bool m_openGlOnProcessor = false;
     QPointer<QWidget> m_watchedWindow;
     QPointer<QObject> m_watchedHandle;
 };

@@ -37,6 +37,13 @@ void FireworksPainter::frame(qint64 now) {
     if (!m_show)
         return;
     m_show->advance(now);
+    // Between launches, once every trail has faded to black, a frame would draw the same black
+    // sky again: the canvas stays as it is and nothing is painted.
+    m_canvasChanged = !(m_show->rockets().isEmpty() && m_show->sparks().isEmpty() &&
+                        std::all_of(m_fadesSinceDrawn.begin(), m_fadesSinceDrawn.end(),
+                                    [](quint8 fades) { return fades >= FadesToBlack; }));
+    if (!m_canvasChanged)
+        return;
 
     // Thousands of short lines a frame: drawn straight into the canvas, which QPainter would
     // take several times longer for, in the order the show holds them.

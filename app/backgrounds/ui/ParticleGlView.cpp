@@ -47,8 +47,10 @@ void main() {
 } // namespace
 
 ParticleGlView::ParticleGlView(std::function<qint64()> clock, QWidget *parent)
-    : QOpenGLWidget(parent), m_clock(std::move(clock)),
-      m_loop(new FrameLoop(this, [this] { stepFrame(m_clock()); })) {}
+    : QOpenGLWidget(parent), m_clock(std::move(clock)), m_loop(new FrameLoop(this, [this] {
+          stepFrame(m_clock());
+          return true;
+      })) {}
 
 ParticleGlView::~ParticleGlView() {
     // The base class destroys the context after this: it must not call back into a half-gone
@@ -60,21 +62,19 @@ ParticleGlView::~ParticleGlView() {
 
 // The offscreen and minimal platforms have no OpenGL and an OpenGL widget shown there brings
 // the program down, so they are turned away before one is made.
-bool ParticleGlView::openGlAvailable() {
+std::optional<QString> ParticleGlView::openGlRenderer() {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        qCWarning(lcBackgrounds).noquote() << "WebGL not supported";
-        return false;
-    }
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return std::nullopt;
     QOpenGLContext probe;
     QOffscreenSurface surface;
     surface.create();
-    if (!probe.create() || !probe.makeCurrent(&surface)) {
-        qCWarning(lcBackgrounds).noquote() << "WebGL not supported";
-        return false;
-    }
+    if (!probe.create() || !probe.makeCurrent(&surface))
+        return std::nullopt;
+    const auto *name = reinterpret_cast<const char *>(probe.functions()->glGetString(GL_RENDERER));
+    QString renderer = name ? QString::fromUtf8(name) : QString();
     probe.doneCurrent();
-    return true;
+    return renderer;
 }
 
 void ParticleGlView::setRunning(bool running) {

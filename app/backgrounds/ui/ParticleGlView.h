@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QOpenGLShaderProgram;
 
@@ -28,8 +29,11 @@ public:
     ParticleGlView(std::function<qint64()> clock, QWidget *parent = nullptr);
     ~ParticleGlView() override;
 
-    // Whether this platform can give the program an OpenGL context at all; logs why not.
-    static bool openGlAvailable();
+    // The name of the OpenGL driver (GL_RENDERER) of a context made on this platform; none when
+    // no context can be made.
+    static std::optional<QString> openGlRenderer();
+    // Whether this platform can give the program an OpenGL context at all.
+    static bool openGlAvailable() { return openGlRenderer().has_value(); }
 
     void setRunning(bool running) override;
     bool isRunning() const override;

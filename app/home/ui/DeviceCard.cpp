@@ -1,6 +1,7 @@
 #include "DeviceCard.h"
 
 #include "backgrounds/HomeBackgrounds.h"
+#include "backgrounds/ui/FrameLoop.h"
 #include "widgets/Assets.h"
 #include "widgets/Theme.h"
 
@@ -27,18 +28,22 @@ QFont nameFont(QFont font) {
 } // namespace
 
 DeviceCard::DeviceCard(const QString &name, const QString &pictureLocation, QWidget *parent)
-    : QAbstractButton(parent), m_picture(pictureLocation) {
+    : QAbstractButton(parent), m_picture(pictureLocation), m_loop(new FrameLoop(this, [this] {
+          const qint64 ms = m_turning.elapsed() % TurnMs;
+          m_turnDegrees = 360.0 * static_cast<double>(ms) / TurnMs;
+          update();
+          return true;
+      })) {
     setLightStops();
     setText(name);
     setAccessibleName(name);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(360.0);
-    m_turn.setDuration(TurnMs);
-    m_turn.setLoopCount(-1);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+bool DeviceCard::shimmerRunning() const {
+    return m_loop->isRunning();
 }
 
 void DeviceCard::setColours(const QColor &fill, const QColor &shimmer) {
@@ -65,11 +70,13 @@ QSize DeviceCard::sizeHint() const {
 
 void DeviceCard::showEvent(QShowEvent *event) {
     QAbstractButton::showEvent(event);
-    m_turn.start();
+    m_turning.start();
+    m_turnDegrees = 0;
+    m_loop->setRunning(true);
 }
 
 void DeviceCard::hideEvent(QHideEvent *event) {
-    m_turn.stop();
+    m_loop->setRunning(false);
     QAbstractButton::hideEvent(event);
 }
 
@@ -95,6 +102,7 @@ void DeviceCard::leaveEvent(QEvent *event) {
 }
 
 void DeviceCard::paintEvent(QPaintEvent *) {
+    m_loop->painted();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The card sits raised above its place; the space below it is its shadow.
@@ -112,7 +120,7 @@ void DeviceCard::paintEvent(QPaintEvent *) {
     painter.setBrush(theme::CardSheen);
     painter.drawRoundedRect(card, Radius, Radius);
     painter.setBrushOrigin(card.topLeft());
-    painter.setBrush(QBrush(m_light.draw(-m_turn.currentValue().toDouble())));
+    painter.setBrush(QBrush(m_light.draw(-m_turnDegrees)));
     painter.drawRoundedRect(card, Radius, Radius);
     painter.setBrushOrigin(0, 0);
 

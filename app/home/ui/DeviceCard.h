@@ -6,13 +6,16 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QVariantAnimation>
+#include <QElapsedTimer>
 
 namespace t3orb::ui {
 
+class FrameLoop;
+
 // One mouse on the home screen: its name above its picture, in a card whose border is a light
 // running around it (one turn every 4 s) and which glows inside while the pointer is over it.
-// The light only turns while the card is visible.
+// The light only turns while the card is visible, on the frames of the background behind it, so
+// the window is painted once a frame for both.
 class DeviceCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,7 +27,7 @@ public:
 
     void setColours(const QColor &fill, const QColor &shimmer);
     QSize sizeHint() const override;
-    bool shimmerRunning() const { return m_turn.state() == QAbstractAnimation::Running; }
+    bool shimmerRunning() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,7 +43,9 @@ private:
     QString m_picture;
     QColor m_fill = theme::DeviceCardFill;
     QColor m_shimmer = theme::DeviceCardShimmer;
-    QVariantAnimation m_turn;
+    FrameLoop *m_loop;
+    QElapsedTimer m_turning; // since the light started
+    double m_turnDegrees = 0;
     ConicLight m_light;
     bool m_hovered = false;
 };

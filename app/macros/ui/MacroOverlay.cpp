@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -225,6 +226,12 @@ MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
 
 MacroOverlay::~MacroOverlay() {
     qApp->removeEventFilter(this);
+    // Every widget with a style sheet of its own gets a palette of its own, and the style keeps
+    // the pictures it draws for it (button faces, frames) in the program's picture cache under
+    // that palette's key, which no later widget has: each overlay left some kilobytes there that
+    // nothing would use again, growing up to the cache's 10 MB. They go with the overlay; the
+    // pictures still shown elsewhere are drawn again when next needed.
+    QPixmapCache::clear();
 }
 
 QWidget *MacroOverlay::buildHeader() {

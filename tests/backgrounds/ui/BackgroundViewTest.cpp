@@ -1,10 +1,15 @@
 #include "backgrounds/ui/BackgroundView.h"
 #include "backgrounds/HomeBackgrounds.h"
+#include "backgrounds/ParticleDrawing.h"
 #include "backgrounds/ui/BackgroundCanvas.h"
 #include "backgrounds/ui/FireworksPainter.h"
+#include "backgrounds/ui/FrameLoop.h"
 #include "backgrounds/ui/ParticleGlView.h"
+#include "home/ui/DeviceCard.h"
+#include "support/EventLoop.h"
 #include "support/TestLogging.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QPushButton>
@@ -36,13 +41,13 @@ struct Home {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    QList<QTimer *> activeTimers() const {
-        QList<QTimer *> active;
-        for (QTimer *timer : view->findChildren<QTimer *>()) {
-            if (timer->isActive())
-                active.append(timer);
+    QList<FrameLoop *> runningLoops() const {
+        QList<FrameLoop *> running;
+        for (FrameLoop *loop : view->findChildren<FrameLoop *>()) {
+            if (loop->isRunning())
+                running.append(loop);
         }
-        return active;
+        return running;
     }
     FireworksPainter &fireworks() {
         auto *canvas = qobject_cast<BackgroundCanvas *>(view->animationWidget());
@@ -50,7 +55,7 @@ struct Home {
     }
 };
 
-TEST(BackgroundView, ASwitchLeavesOnlyTheNewAnimationAndItsOneTimer) {
+TEST(BackgroundView, ASwitchLeavesOnlyTheNewAnimationAndItsOneFrameLoop) {
     Home home;
     for (const home::Background &background : home::backgrounds()) {
         QPointer<QWidget> old = home.view->animationWidget();
@@ -59,11 +64,12 @@ TEST(BackgroundView, ASwitchLeavesOnlyTheNewAnimationAndItsOneTimer) {
             EXPECT_TRUE(old.isNull()) << qPrintable(background.name);
         }
         EXPECT_EQ(home.view->findChildren<QWidget *>().size(), 1) << qPrintable(background.name);
-        const QList<QTimer *> timers = home.view->findChildren<QTimer *>();
-        ASSERT_EQ(timers.size(), 1) << qPrintable(background.name);
-        EXPECT_TRUE(timers.first()->isActive());
-        // The frame loop's timer, owned by the animation.
-        EXPECT_EQ(timers.first()->parent()->parent(), home.view->animationWidget());
+        const QList<FrameLoop *> loops = home.view->findChildren<FrameLoop *>();
+        ASSERT_EQ(loops.size(), 1) << qPrintable(background.name);
+        EXPECT_TRUE(loops.first()->isRunning());
+        // The frame loop, owned by the animation, is the only one that ticks.
+        EXPECT_EQ(loops.first()->parent(), home.view->animationWidget());
+        EXPECT_EQ(FrameLoop::runningLoops(), 1);
     }
     QPointer<QWidget> last = home.view->animationWidget();
     home.view->setBackground(QStringLiteral("snow")); // already shown: kept as it is
@@ -102,6 +108,7 @@ TEST(BackgroundView, ParticleOnOpenGlDrawsTheFieldAndGoesAwayWithItsContext) {
     if (!ParticleGlView::openGlAvailable())
         GTEST_SKIP() << "no OpenGL on this platform";
     Home home;
+    home.view->setOpenGlOnProcessorAllowed(true); // this machine may have no graphics driver
     home.view->setBackground(QStringLiteral("particle"));
     auto *gl = qobject_cast<ParticleGlView *>(home.view->animationWidget());
     ASSERT_TRUE(gl);
@@ -129,6 +136,7 @@ TEST(BackgroundView, ThePointerStillReachesTheBackgroundsAfterTheParticleField) 
     if (!ParticleGlView::openGlAvailable())
         GTEST_SKIP() << "no OpenGL on this platform";
     Home home;
+    home.view->setOpenGlOnProcessorAllowed(true); // this machine may have no graphics driver
     home.view->setBackground(QStringLiteral("particle"));
     auto *gl = qobject_cast<ParticleGlView *>(home.view->animationWidget());
     ASSERT_TRUE(gl);
@@ -146,7 +154,8 @@ TEST(BackgroundView, NothingRunsWhileHiddenMinimisedOrInTheTray) {
 
     home.screen->hide(); // another screen shows
     EXPECT_FALSE(home.view->isRunning());
-    EXPECT_TRUE(home.activeTimers().isEmpty());
+    EXPECT_TRUE(home.runningLoops().isEmpty());
+    EXPECT_EQ(FrameLoop::runningLoops(), 0);
     home.screen->show();
     EXPECT_TRUE(home.view->isRunning());
 
@@ -159,7 +168,7 @@ TEST(BackgroundView, NothingRunsWhileHiddenMinimisedOrInTheTray) {
 
     home.window.hide(); // to the tray
     EXPECT_FALSE(home.view->isRunning());
-    EXPECT_TRUE(home.activeTimers().isEmpty());
+    EXPECT_EQ(FrameLoop::runningLoops(), 0);
     // A background chosen meanwhile does not start either.
     home.view->setBackground(QStringLiteral("sea"));
     EXPECT_FALSE(home.view->isRunning());
@@ -199,6 +208,71 @@ TEST(BackgroundView, TheCanvasFollowsANewPixelRatioWithoutAResize) {
     canvas->stepFrame(1016);
     EXPECT_EQ(canvas->painter().canvas().devicePixelRatio(), 1.5);
     EXPECT_EQ(canvas->painter().canvas().size(), size * 1.5);
+}
+
+// Where OpenGL runs on the processor (Mesa's llvmpipe under Xvfb), the software painter draws
+// the field, and the log says so with the driver's name. Needs such a platform.
+TEST(BackgroundView, ParticleOnOpenGlDrawnByTheProcessorUsesTheSoftwarePainter) {
+    const std::optional<QString> renderer = ParticleGlView::openGlRenderer();
+    if (!renderer || !home::isSoftwareRenderer(*renderer))
+        GTEST_SKIP() << "no OpenGL drawn by the processor on this platform";
+    Home home;
+    home.view->setBackground(QStringLiteral("particle"));
+    EXPECT_TRUE(home.view->particleInSoftware());
+    EXPECT_TRUE(qobject_cast<BackgroundCanvas *>(home.view->animationWidget()));
+}
+
+// The background and a card's light take their frames from one clock: a frame changes both, the
+// window is painted once for it, and no more frames come than the screen shows.
+TEST(BackgroundView, TheBackgroundAndACardShareEachFrameAtTheScreensRate) {
+    Home home;
+    home.view->setBackground(QStringLiteral("snow")); // every frame moves
+    auto *card = new DeviceCard(QStringLiteral("T3ORB"), QString(), home.screen);
+    card->setGeometry(300, 150, 240, 300);
+    card->show();
+    auto *canvas = qobject_cast<BackgroundCanvas *>(home.view->animationWidget());
+    ASSERT_TRUE(canvas);
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } canvasPaints, cardPaints;
+    canvas->installEventFilter(&canvasPaints);
+    card->installEventFilter(&cardPaints);
+    QElapsedTimer clock;
+    clock.start();
+    test::spin(1000);
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+    // Frames of the card and of the background: each paints both together.
+    EXPECT_GT(cardPaints.paints, 5) << "the light turns";
+    EXPECT_LE(canvasPaints.paints, cardPaints.paints + 2);
+    EXPECT_LE(cardPaints.paints, seconds * FrameLoop::refreshRate(canvas) + 2);
+    EXPECT_EQ(FrameLoop::runningLoops(), 2);
+}
+
+// Between launches, once the last trail has faded, a fireworks frame changes nothing and asks for
+// no paint; a click brings the frames back.
+TEST(BackgroundView, FireworksAskForNoPaintOnceTheSkyIsDark) {
+    struct NoLaunches final : home::BackgroundRandom {
+        double next() override { return 0.99; } // no roll comes under the odds of a launch
+    };
+    FireworksPainter painter(std::make_unique<NoLaunches>());
+    painter.resize(QSize(400, 300), 1, 0);
+    qint64 now = 0;
+    painter.frame(now += 16);
+    EXPECT_TRUE(painter.canvasChanged()) << "the stage fades to black first";
+    for (int frame = 0; frame < 30; ++frame)
+        painter.frame(now += 16);
+    EXPECT_FALSE(painter.canvasChanged());
+    const QImage dark = painter.canvas();
+    EXPECT_EQ(dark.pixelColor(200, 150), QColor(Qt::black));
+
+    painter.pointerPressed(QPointF(200, 100), now);
+    painter.frame(now += 16);
+    EXPECT_TRUE(painter.canvasChanged());
+    EXPECT_NE(painter.canvas(), dark);
 }
 
 } // namespace

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace t3orb;
 using namespace t3orb::test;
 
@@ -271,3 +275,100 @@ TEST(MacroOverlay, AWindowThatGoesWhileRecordingLeavesNothingBehind) {
     EXPECT_EQ(f.context().macro().macroList().size(), 1);
     EXPECT_EQ(f.context().work().pending(), 0);
 }
+
+namespace {
+
+// What a window and the session hold: every object under the window, every widget of the
+// program, and the objects under the device context.
+struct Held {
+    qsizetype underWindow;
+    qsizetype widgets;
+    qsizetype underContext;
+    friend bool operator==(const Held &, const Held &) = default;
+};
+
+Held heldBy(OverlayFixture &f) {
+    return {f.window->findChildren<QObject *>().size(), QApplication::allWidgets().size(),
+            f.context().findChildren<QObject *>().size()};
+}
+
+void PrintTo(const Held &held, std::ostream *out) {
+    *out << "{under the window " << held.underWindow << ", widgets " << held.widgets
+         << ", under the context " << held.underContext << "}";
+}
+
+} // namespace
+
+// Opened and closed again and again, as a person editing macros does, the creator and the
+// editor leave nothing behind once closed: the window and the session hold what they held.
+TEST(MacroOverlay, ClosedOverlaysLeaveNothingUnderTheWindowOrTheSession) {
+    OverlayFixture f;
+    const auto cycle = [&](bool creator) {
+        if (creator) {
+            f.createNamed("Cycle", 2);
+            f.model().insert(0, MacroEditorModel::Insert::Pause);
+            f.model().exitWithoutSaving();
+        } else {
+            f.openEditor(0);
+            ASSERT_TRUE(f.overlay);
+            f.model().insert(0, MacroEditorModel::Insert::Key); // an undo step and a cell
+            f.model().undo();
+            // Exit asks whether to save first; leaving without saving closes it.
+            QTest::mouseClick(f.overlay->exitButton(), Qt::LeftButton);
+            ASSERT_TRUE(f.overlay->exitQuestion());
+            auto *leave =
+                f.overlay->exitQuestion()->findChild<QPushButton *>(QStringLiteral("directExit"));
+            ASSERT_TRUE(leave);
+            QTest::mouseClick(leave, Qt::LeftButton);
+        }
+        ASSERT_TRUE(spinUntil([&] { return !f.overlay; }));
+        spin(20); // deferred deletes
+    };
+    for (const bool creator : {true, false}) {
+        cycle(creator); // the first opening fills what is made once per program
+        const Held before = heldBy(f);
+        for (int i = 0; i < 20; ++i)
+            cycle(creator);
+        EXPECT_EQ(heldBy(f), before) << (creator ? "creator" : "editor");
+    }
+}
+
+#ifdef __GLIBC__
+// What the overlays hold once closed, in bytes of the heap: after the first openings have made
+// what is made once per program (caches of text and style that fill over some thirty), thirty more
+// cycles leave the heap where it was (a few hundred bytes a cycle of font and style bookkeeping at
+// most). Each overlay used to leave kilobytes of pictures drawn for its own widgets' palettes in
+// the picture cache.
+TEST(MacroOverlay, ClosedOverlaysGiveTheirMemoryBack) {
+    OverlayFixture f;
+    const auto cycle = [&](bool creator) {
+        if (creator) {
+            f.createNamed("Cycle", 2);
+            f.model().exitWithoutSaving();
+        } else {
+            f.openEditor(0);
+            ASSERT_TRUE(f.overlay);
+            QTest::mouseClick(f.overlay->exitButton(), Qt::LeftButton);
+            ASSERT_TRUE(f.overlay->exitQuestion());
+            QTest::mouseClick(
+                f.overlay->exitQuestion()->findChild<QPushButton *>(QStringLiteral("directExit")),
+                Qt::LeftButton);
+        }
+        ASSERT_TRUE(spinUntil([&] { return !f.overlay; }));
+        spin(20);
+    };
+    const auto heapBytes = [] {
+        malloc_trim(0);
+        return static_cast<qint64>(mallinfo2().uordblks);
+    };
+    for (const bool creator : {true, false}) {
+        for (int i = 0; i < 30; ++i)
+            cycle(creator);
+        constexpr int Cycles = 30;
+        const qint64 before = heapBytes();
+        for (int i = 0; i < Cycles; ++i)
+            cycle(creator);
+        EXPECT_LT((heapBytes() - before) / Cycles, 512) << (creator ? "creator" : "editor");
+    }
+}
+#endif
