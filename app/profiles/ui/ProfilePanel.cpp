@@ -114,6 +114,8 @@ ProfilePanel::ProfilePanel(DeviceContext &context, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(theme::clearScrollAreaStyle());
+    // Tab goes to the rows themselves (the list scrolls to each), not to a nameless list.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *listBox = new QWidget(scroll);
     m_list = new QVBoxLayout(listBox);
     m_list->setContentsMargins(0, 0, 0, 0);
