@@ -9,6 +9,8 @@
 #include "keys/ui/ButtonScreen.h"
 #include "keys/ui/CombinationEditor.h"
 #include "keys/ui/HotspotMenu.h"
+#include "profiles/ui/ProfilePanel.h"
+#include "profiles/ui/ProfileRow.h"
 #include "settings/ui/SettingsTabButton.h"
 #include "settings/ui/SystemRow.h"
 #include "settings/ui/SystemScreen.h"
@@ -98,6 +100,12 @@ TEST(KeyboardWalk, TheHomeScreenAndEveryDeviceTabAreOneRoundOfTab) {
     expectRoundReachesAndNames(w.root.get(), tabRound());
 
     ASSERT_TRUE(w.openMouse());
+    // The profile rows (made when the profiles arrive) follow Import, as on the screen.
+    ui::ProfilePanel *profiles = w.root->profilePanel();
+    profiles->importButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(profiles->importButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), profiles->rows().value(0));
+
     for (const QString &key : ui::SettingsTabs::tabKeys()) {
         SCOPED_TRACE(key.toStdString());
         ui::SettingsTabButton *tab = w.root->settingsTabs()->tabButton(key);

@@ -10,6 +10,7 @@
 #include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
@@ -161,6 +162,8 @@ void ProfilePanel::refresh() {
         m_list->insertWidget(int(m_rows.size()), row);
         m_rows.append(row);
     }
+    // Rows made now would come last in the window's Tab order: they follow Import, as on screen.
+    placeTabOrderAfter(m_import, m_list->parentWidget());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const auto &row = rows[i];
         m_rows[i]->showProfile(row.name, row.active, m_model->busy(), row.canRename, row.canDelete);
