@@ -74,6 +74,9 @@ private:
     void showNotice(const t3orb::Notice &notice);
     void openMenu(int position);
     void closeMenu();
+    // Alt+Up / Alt+Down on a row: one place up (-1) or down (+1) among the rows shown.
+    void moveRow(int position, int step);
+    void focusRow(int position);
     void askDelete(int position);
     void askDeleteSelected();
     void ask(const QString &title, const QString &message, const std::function<void()> &confirmed);
