@@ -23,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace t3orb::ui {
 
@@ -74,6 +75,13 @@ protected:
     }
     void focusInEvent(QFocusEvent *event) override {
         QWidget::focusInEvent(event);
+        // However the focus came (Tab, an arrow, a move), the control shows in the scrolled list.
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                area->ensureWidgetVisible(this);
+                break;
+            }
+        }
         update();
     }
     void focusOutEvent(QFocusEvent *event) override {

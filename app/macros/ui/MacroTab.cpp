@@ -19,6 +19,7 @@
 #include "widgets/Toast.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -282,6 +283,14 @@ void MacroTab::openMenu(int position) {
     m_menu->move(at);
     m_menu->raise();
     m_menu->show();
+}
+
+void MacroTab::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && m_menu->isVisible()) {
+        closeMenu();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MacroTab::moveRow(int position, int step) {

@@ -63,6 +63,10 @@ public slots:
     // The search keyword of the panel.
     void setKeyword(const QString &keyword);
 
+protected:
+    // Escape on a row closes its menu, however it opened.
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     // The user asked for the creator, or for the editor on the macro at `position`.
     void createRequested();

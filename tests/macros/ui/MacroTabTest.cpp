@@ -374,6 +374,11 @@ TEST(MacroTab, EveryControlIsReachedByTabAndWorksFromTheKeyboard) {
     QTest::keyClick(menu->deleteButton(), Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f.row(2));
+    // Escape on the row closes a menu that is open for it too.
+    QTest::keyClick(f.row(2), Qt::Key_Menu);
+    f.row(2)->setFocus();
+    QTest::keyClick(f.row(2), Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
     // Opened again, Enter on Delete asks.
     QTest::keyClick(f.row(2), Qt::Key_Menu);
     QTest::keyClick(menu->exportButton(), Qt::Key_Down);
