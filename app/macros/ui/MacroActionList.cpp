@@ -54,6 +54,8 @@ class ListControl : public QWidget {
 public:
     ListControl(MacroActionList *list, bool cell) : QWidget(list), m_list(list), m_cell(cell) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The overlay's sheet gives plain widgets its background; this one shows the cell below.
+        setProperty("clear", true);
         setFocusPolicy(Qt::TabFocus);
         setAccessibleRole(this, QAccessible::Button);
     }

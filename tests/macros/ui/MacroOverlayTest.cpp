@@ -7,6 +7,7 @@
 #include "macros/ui/MoveDialog.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/Theme.h"
 #include "widgets/TickBox.h"
 
 #include <QAccessible>
@@ -510,6 +511,18 @@ TEST(MacroOverlay, CellsAreEditedReorderedAndInsertedFromTheKeyboard) {
     ui::MacroActionList *list = f.list();
     EXPECT_EQ(list->cellControl(0)->accessibleName(), "Key J press");
     EXPECT_TRUE(list->cellControl(0)->accessibleDescription().contains("Alt+Up"));
+    // The controls lie over the painted cells and let them show through, under the program's
+    // style sheet too, which gives plain widgets the page's colour.
+    {
+        qApp->setStyleSheet(theme::styleSheet());
+        const QPoint inside = list->cellRect(0).topLeft() + QPoint(8, 8);
+        const QColor seen = list->grab().toImage().pixelColor(inside);
+        QWidget *control = list->cellControl(0);
+        control->hide();
+        EXPECT_EQ(seen, list->grab().toImage().pixelColor(inside));
+        control->show();
+        qApp->setStyleSheet(QString());
+    }
 
     // Alt+Up takes the release before the press; the focus goes with it.
     list->cellControl(1)->setFocus();
