@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 
@@ -449,9 +450,14 @@ TEST(MacroOverlay, TabGoesRoundTheEditorOnlyAndTheFocusReturnsToTheOpenerOnEscap
     std::reverse(backward.begin() + 1, backward.end());
     EXPECT_EQ(backward, forward);
 
-    // The page behind takes no key and keeps no focus.
+    // The page behind takes no key, fires no shortcut and keeps no focus.
     QTest::keyClick(behind, Qt::Key_Space);
     EXPECT_EQ(pageClicks, 0);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F5), f.window.get());
+    int shortcuts = 0;
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    press(Qt::Key_F5);
+    EXPECT_EQ(shortcuts, 0);
     behind->setFocus();
     EXPECT_TRUE(f.overlay->isAncestorOf(focused()));
 
