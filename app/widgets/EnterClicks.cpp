@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace t3orb::ui {
 namespace {
+
+const char *const CheckableTakesEnter = "t3orbEnterClicks";
 
 class EnterClicks : public QObject {
 public:
@@ -13,7 +16,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
@@ -21,13 +24,26 @@ protected:
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (!button || button->isCheckable() || !button->isEnabled() || !button->isVisible())
+        if (!button || !button->isEnabled() || !button->isVisible())
             return false;
-        // Holding Enter clicks once, as holding Space does.
-        if (!key->isAutoRepeat())
+        if (button->isCheckable() && !button->property(CheckableTakesEnter).toBool())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            if (!key->isAutoRepeat())
+                m_pressedOn = button;
+            return true;
+        }
+        if (key->isAutoRepeat())
+            return true;
+        const bool pressedHere = m_pressedOn == button;
+        m_pressedOn = nullptr;
+        if (pressedHere)
             button->click();
         return true;
     }
+
+private:
+    QPointer<QAbstractButton> m_pressedOn;
 };
 
 } // namespace
@@ -36,6 +52,10 @@ QObject *clickButtonsOnEnter(QApplication &app) {
     auto *filter = new EnterClicks(&app);
     app.installEventFilter(filter);
     return filter;
+}
+
+void clickOnEnter(QAbstractButton *button) {
+    button->setProperty(CheckableTakesEnter, true);
 }
 
 } // namespace t3orb::ui

@@ -9,6 +9,7 @@
 #include "context/DeviceContext.h"
 #include "hid/HidSession.h"
 #include "i18n/Translator.h"
+#include "keys/KeyTables.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -372,6 +373,66 @@ void MacroEditorModel::redo() {
 }
 
 // --- recording ---
+
+QString MacroEditorModel::cellName(int index) const {
+    if (index < 0 || index >= m_macro.actions.size())
+        return {};
+    const MacroAction &action = m_macro.actions[index];
+    Translator &translator = m_context.translator();
+    const QString notSet = QStringLiteral("(%1)").arg(text(QStringLiteral("macroCellNotSet")));
+    const bool press = action.action == u"keydown" || action.action == u"mousedown";
+    switch (action.type) {
+    case MacroAction::Key: {
+        const QString code = action.webCode.toString();
+        const QString key = code.isEmpty()
+                                ? notSet
+                                : keys::recordedKeyLabel(code, action.keyChar.value_or(QString()));
+        return translator.t(press ? QStringLiteral("macroCellKeyDown")
+                                  : QStringLiteral("macroCellKeyUp"),
+                            {{QStringLiteral("key"), key}});
+    }
+    case MacroAction::MouseButton: {
+        static const char *const names[] = {"leftButton", "middleButton", "rightButton", "backward",
+                                            "forward"};
+        bool ok = false;
+        const int button = action.webCode.toString().toInt(&ok);
+        const QString name =
+            ok && button >= 0 && button <= 4 ? text(QString::fromLatin1(names[button])) : notSet;
+        return translator.t(press ? QStringLiteral("macroCellMouseDown")
+                                  : QStringLiteral("macroCellMouseUp"),
+                            {{QStringLiteral("button"), name}});
+    }
+    case MacroAction::Pause:
+        return translator.t(QStringLiteral("macroCellDelay"),
+                            {{QStringLiteral("ms"), action.delay.value_or(0)}});
+    case MacroAction::Move: {
+        const auto move = shownMove(action.webCode).value_or(std::pair(1, 1));
+        return translator.t(QStringLiteral("macroCellMove"), {{QStringLiteral("x"), move.first},
+                                                              {QStringLiteral("y"), move.second}});
+    }
+    default:
+        return QString::number(action.type);
+    }
+}
+
+QString MacroEditorModel::cellHint(int index) const {
+    if (index < 0 || index >= m_macro.actions.size())
+        return {};
+    const MacroAction &action = m_macro.actions[index];
+    if (m_armed == index) {
+        return text(action.type == MacroAction::Key ? QStringLiteral("macroCellArmedKey")
+                                                    : QStringLiteral("macroCellArmedMouse"));
+    }
+    QString hint = text(QStringLiteral("macroCellHint"));
+    if (isPressOrRelease(action))
+        hint += u' ' + text(QStringLiteral("macroCellMarkerHint"));
+    return hint;
+}
+
+QString MacroEditorModel::insertName(int position) const {
+    return m_context.translator().t(QStringLiteral("macroInsertHere"),
+                                    {{QStringLiteral("position"), position + 1}});
+}
 
 QString MacroEditorModel::recordButtonKey() const {
     if (recording())

@@ -104,6 +104,13 @@ public:
     void commitPause(int index, const QString &typed);
     void setMove(int index, const MoveFields &fields);
 
+    // What a screen reader says for the cell of action `index`: its name ("Key A press",
+    // "Delay 50 ms") and the keys that work on it, which tell how to type its key or button
+    // while it is armed. The insert control at `position` (0..size) is named by its place.
+    QString cellName(int index) const;
+    QString cellHint(int index) const;
+    QString insertName(int position) const;
+
     // Undo and redo over the action list.
     bool canUndo() const;
     bool canRedo() const;

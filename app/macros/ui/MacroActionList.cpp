@@ -3,11 +3,14 @@
 #include "MacroPictures.h"
 #include "MouseButtonNumber.h"
 #include "MoveDialog.h"
+#include "widgets/EnterClicks.h"
 
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
 #include "keys/KeyTables.h"
+#include "macros/MacroKeyboard.h"
 #include "macros/actions/MacroEditorModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -20,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace t3orb::ui {
 
@@ -44,11 +48,83 @@ bool isPress(const MacroAction &action) {
 
 } // namespace
 
+// The focusable stand-in of a painted cell or insert button. It lets the pointer through to the
+// list, which keeps handling hover, clicks and drags, and paints only the keyboard focus.
+class ListControl : public QWidget {
+public:
+    ListControl(MacroActionList *list, bool cell) : QWidget(list), m_list(list), m_cell(cell) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The overlay's sheet gives plain widgets its background; this one shows the cell below.
+        setProperty("clear", true);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleRole(this, QAccessible::Button);
+    }
+    bool isCell() const { return m_cell; }
+    // The action index of a cell, the insert position of an insert control.
+    int index = -1;
+
+protected:
+    bool event(QEvent *event) override {
+        // An armed cell takes the next key before Qt turns it into a focus move.
+        if (event->type() == QEvent::KeyPress &&
+            m_list->armedKey(this, static_cast<QKeyEvent *>(event)))
+            return true;
+        return QWidget::event(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override {
+        if (!m_list->controlKey(this, event))
+            QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override {
+        QWidget::focusInEvent(event);
+        // However the focus came (Tab, an arrow, a move), the control shows in the scrolled list.
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                area->ensureWidgetVisible(this);
+                break;
+            }
+        }
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override {
+        QWidget::focusOutEvent(event);
+        m_list->controlFocusOut(this);
+        update();
+    }
+    void paintEvent(QPaintEvent *) override {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!m_cell) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme::Accent);
+            painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+            macropictures::plus(painter, rect(), theme::Text);
+        }
+        if (showsFocus(*this)) {
+            painter.setPen(QPen(theme::FocusRing, 2));
+            painter.setBrush(Qt::NoBrush);
+            const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+            if (m_cell)
+                painter.drawRoundedRect(ring, 10, 10);
+            else
+                painter.drawEllipse(ring);
+        }
+    }
+
+private:
+    MacroActionList *m_list;
+    bool m_cell;
+};
+
 MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator, QWidget *parent)
     : QWidget(parent), m_model(model), m_translator(translator) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("actions"));
+    // The cells' controls take the keyboard; the list is their named group.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(this, QAccessible::List);
+    setAccessibleName(m_translator.t(QStringLiteral("macroActions")));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -58,6 +134,7 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
     m_record->setCursor(Qt::PointingHandCursor);
     m_record->setFixedHeight(CellHeight);
     connect(m_record, &QPushButton::clicked, this, [this] { m_model.toggleRecording(); });
+    clickOnEnter(m_record);
 
     m_pauseEdit = new QLineEdit(this);
     m_pauseEdit->setObjectName(QStringLiteral("pauseEditor"));
@@ -66,6 +143,8 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
     m_pauseEdit->setStyleSheet(theme::pauseFieldStyle());
     m_pauseEdit->hide();
     connect(m_pauseEdit, &QLineEdit::editingFinished, this, &MacroActionList::commitPause);
+    // Escape leaves the pause as it was.
+    m_pauseEdit->installEventFilter(this);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("insertMenu"));
@@ -81,10 +160,15 @@ MacroActionList::MacroActionList(MacroEditorModel &model, Translator &translator
         QAction *action = m_menu->addAction(m_translator.t(QString::fromLatin1(entry.key)));
         const auto kind = entry.kind;
         connect(action, &QAction::triggered, this, [this, kind] {
-            if (kind)
-                m_model.insert(m_menuPosition, *kind);
-            else
+            if (!kind) {
                 openMoveDialog(std::nullopt, m_menuPosition);
+                return;
+            }
+            m_model.insert(m_menuPosition, *kind);
+            // From the keyboard the new key or button cell waits, armed, under the focus; a
+            // pause's field takes the focus by itself.
+            if (m_menuByKeyboard && *kind != MacroEditorModel::Insert::Pause)
+                focusCell(m_menuPosition);
         });
     }
 
@@ -212,6 +296,7 @@ void MacroActionList::refresh() {
     m_record->setGeometry(m_layout.record);
     if (m_hover >= m_model.actions().size())
         m_hover = -1;
+    syncControls();
     placePauseEditor();
     updateGeometry();
     update();
@@ -220,6 +305,8 @@ void MacroActionList::refresh() {
 void MacroActionList::resizeEvent(QResizeEvent *) {
     m_layout = layoutFor(width());
     m_record->setGeometry(m_layout.record);
+    m_controlsRecording = !m_model.recording(); // every place moved: place them all again
+    syncControls();
     placePauseEditor();
 }
 
@@ -235,7 +322,8 @@ void MacroActionList::placePauseEditor() {
     m_pauseEdit->setGeometry(m_layout.cells[*editing]);
     if (opening) {
         const qint64 delay = m_model.actions()[*editing].delay.value_or(0);
-        m_pauseEdit->setText(delay == 0 ? QString() : QString::number(delay));
+        m_pauseBefore = delay == 0 ? QString() : QString::number(delay);
+        m_pauseEdit->setText(m_pauseBefore);
         m_pauseEdit->show();
         m_pauseEdit->setFocus();
         m_pauseEdit->selectAll();
@@ -247,6 +335,9 @@ void MacroActionList::commitPause() {
         return;
     const int index = *m_pauseIndex;
     m_pauseIndex.reset();
+    // Typed into from the keyboard: the focus goes back to the cell, not to the next control.
+    if (m_pauseEdit->hasFocus())
+        focusCell(index);
     m_pauseEdit->hide();
     m_model.commitPause(index, m_pauseEdit->text());
 }
@@ -466,7 +557,7 @@ void MacroActionList::mouseReleaseEvent(QMouseEvent *event) {
     case MacroAction::Key:
     case MacroAction::MouseButton:
         m_model.arm(*pressed);
-        setFocus();
+        focusCell(*pressed);
         break;
     case MacroAction::Pause:
         m_model.editPause(*pressed);
@@ -508,6 +599,7 @@ void MacroActionList::openInsertMenu(int position, const QPoint &at) {
     if (m_model.recording())
         return;
     m_menuPosition = position;
+    m_menuByKeyboard = false;
     m_menu->popup(at);
 }
 
@@ -532,6 +624,230 @@ void MacroActionList::openMoveDialog(std::optional<int> index, int insertAt) {
             m_model.insertMove(insertAt, f);
     });
     dialog->open();
+}
+
+} // namespace t3orb::ui
+
+namespace t3orb::ui {
+
+QWidget *MacroActionList::cellControl(int index) const {
+    if (index < 0 || index >= m_slots.size() || !m_slots[index].cell->isVisibleTo(this))
+        return nullptr;
+    return m_slots[index].cell;
+}
+
+QWidget *MacroActionList::insertControl(int position) const {
+    if (position < 0 || position >= m_slots.size() || !m_slots[position].insert->isVisibleTo(this))
+        return nullptr;
+    return m_slots[position].insert;
+}
+
+void MacroActionList::focusFirst() {
+    const QList<QWidget *> all = stops();
+    QWidget *first = cellControl(0);
+    if (!first && !all.isEmpty())
+        first = all.first();
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void MacroActionList::focusCell(int index) {
+    if (QWidget *cell = cellControl(index))
+        cell->setFocus(Qt::OtherFocusReason);
+}
+
+void MacroActionList::syncControls() {
+    const bool recording = m_model.recording();
+    // A recording adds cells one by one and nothing but its keys reaches them: the controls
+    // follow once it stops, not at each recorded event.
+    if (recording && m_controlsRecording)
+        return;
+    m_controlsRecording = recording;
+    const int count = int(m_model.actions().size());
+    const bool grew = m_slots.size() < count + 1;
+    // New controls join the window's Tab order at its end, in the order made: insert, cell.
+    while (m_slots.size() < count + 1) {
+        Slot slot;
+        slot.insert = new ListControl(this, false);
+        slot.cell = new ListControl(this, true);
+        m_slots.append(slot);
+    }
+    if (grew)
+        QWidget::setTabOrder(m_slots.last().cell, m_record);
+    for (int i = 0; i < m_slots.size(); ++i) {
+        ListControl *insert = m_slots[i].insert;
+        ListControl *cell = m_slots[i].cell;
+        insert->index = i;
+        cell->index = i;
+        const bool insertShows = !recording && i <= count;
+        if (insertShows) {
+            QRect place = insertRect(i, false);
+            if (i == count)
+                place = count == 0 ? m_layout.emptyInsert : insertRect(count - 1, true);
+            insert->setGeometry(place);
+            const QString name = m_model.insertName(i);
+            if (insert->accessibleName() != name) {
+                insert->setAccessibleName(name);
+                insert->setToolTip(name);
+            }
+        }
+        insert->setVisible(insertShows);
+        const bool cellShows = i < count;
+        if (cellShows) {
+            cell->setGeometry(m_layout.cells[i]);
+            const QString name = m_model.cellName(i);
+            if (cell->accessibleName() != name)
+                cell->setAccessibleName(name);
+            const QString hint = m_model.cellHint(i);
+            if (cell->accessibleDescription() != hint)
+                cell->setAccessibleDescription(hint);
+        }
+        // A focused control that goes hands the focus on to the one in its place.
+        if (!cellShows && cell->hasFocus())
+            focusCell(count - 1);
+        cell->setVisible(cellShows);
+    }
+}
+
+QList<QWidget *> MacroActionList::stops() const {
+    QList<QWidget *> out;
+    for (const Slot &slot : m_slots) {
+        for (QWidget *control :
+             {static_cast<QWidget *>(slot.insert), static_cast<QWidget *>(slot.cell)}) {
+            if (control->isVisibleTo(this))
+                out.append(control);
+        }
+    }
+    if (m_record->isVisibleTo(this) && m_record->isEnabled())
+        out.append(m_record);
+    return out;
+}
+
+bool MacroActionList::armedKey(ListControl *control, QKeyEvent *event) {
+    const std::optional<int> armed = m_model.armed();
+    if (!control->isCell() || armed != control->index || event->isAutoRepeat())
+        return false;
+    const int key = event->key();
+    // Tab leaves the cell as it was, as the pointer leaving it does.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return false;
+    if (m_model.actions()[*armed].type == MacroAction::Key) {
+        const keys::KeyEventCode code = keys::keyEventCode(
+            keys::KeyEventInfo{key, event->modifiers(), event->nativeScanCode(), event->text(),
+                               keys::keyPlatformOf(QGuiApplication::platformName())});
+        m_model.captureKey(code.code, code.key);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        m_model.disarm();
+        return true;
+    }
+    const int button = mouseButtonOfDigit(key);
+    if (button < 0)
+        return false;
+    m_model.captureMouseButton(button);
+    return true;
+}
+
+bool MacroActionList::controlKey(ListControl *control, QKeyEvent *event) {
+    const CellKey command = cellKeyCommand(event->key(), event->modifiers());
+    const int index = control->index;
+    const QList<QWidget *> all = stops();
+    const qsizetype at = all.indexOf(control);
+    switch (command) {
+    case CellKey::Previous:
+    case CellKey::Next:
+    case CellKey::First:
+    case CellKey::Last: {
+        if (at < 0 || all.isEmpty())
+            return false;
+        qsizetype target = at;
+        if (command == CellKey::Previous)
+            target = std::max<qsizetype>(0, at - 1);
+        else if (command == CellKey::Next)
+            target = std::min<qsizetype>(all.size() - 1, at + 1);
+        else
+            target = command == CellKey::First ? 0 : all.size() - 1;
+        all[target]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case CellKey::Activate:
+        if (control->isCell()) {
+            activateCell(index, control);
+        } else if (!m_model.recording()) {
+            m_menuPosition = index;
+            m_menuByKeyboard = true;
+            m_menu->setActiveAction(m_menu->actions().value(0));
+            m_menu->popup(control->mapToGlobal(QPoint(0, control->height())));
+        }
+        return true;
+    case CellKey::Remove: {
+        if (!control->isCell())
+            return false;
+        m_model.remove(index);
+        const int count = int(m_model.actions().size());
+        if (count > 0)
+            focusCell(std::min(index, count - 1));
+        else if (QWidget *insert = insertControl(0))
+            insert->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case CellKey::MoveEarlier:
+    case CellKey::MoveLater: {
+        if (!control->isCell())
+            return false;
+        const int to = index + (command == CellKey::MoveEarlier ? -1 : 1);
+        if (to < 0 || to >= m_model.actions().size())
+            return true; // at the end already: nothing moves, and the key is used up
+        m_model.move(index, to);
+        focusCell(to);
+        return true;
+    }
+    case CellKey::ToggleMarker:
+        if (!control->isCell())
+            return false;
+        m_model.toggleMarker(index);
+        return true;
+    case CellKey::None:
+        return false;
+    }
+    return false;
+}
+
+void MacroActionList::activateCell(int index, ListControl *control) {
+    if (m_model.recording() || index < 0 || index >= m_model.actions().size())
+        return;
+    switch (m_model.actions()[index].type) {
+    case MacroAction::Key:
+    case MacroAction::MouseButton:
+        m_model.arm(index);
+        break;
+    case MacroAction::Pause:
+        m_model.editPause(index);
+        break;
+    case MacroAction::Move:
+        openMoveDialog(index, index);
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(control);
+}
+
+void MacroActionList::controlFocusOut(ListControl *control) {
+    // An armed cell that the keyboard leaves is no longer armed.
+    if (control->isCell() && m_model.armed() == control->index && !m_model.recording())
+        m_model.disarm();
+}
+
+bool MacroActionList::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_pauseEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_pauseEdit->setText(m_pauseBefore);
+        commitPause();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace t3orb::ui

@@ -4,15 +4,19 @@
 #include "MacroPictures.h"
 #include "MouseButtonNumber.h"
 #include "MoveDialog.h"
+#include "widgets/EnterClicks.h"
 
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "keys/KeyEventCode.h"
+#include "macros/MacroKeyboard.h"
 #include "macros/MacrosLogging.h"
 #include "macros/actions/MacroEditorModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/Assets.h"
 #include "widgets/CentredField.h"
 #include "widgets/ConfirmDialog.h"
+#include "widgets/KeepFocus.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -99,15 +103,44 @@ private:
 };
 
 // A loop-mode icon of the body header: highlighted for the macro's mode.
+// The icons are one choice: a screen reader hears radio buttons, and the arrows pick the
+// neighbour as in any radio group.
 class LoopIcon : public QToolButton {
 public:
     LoopIcon(int mode, QWidget *parent) : QToolButton(parent), m_mode(mode) {
         setCheckable(true);
         setFixedSize(36, 36);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleRole(this, QAccessible::RadioButton);
+        clickOnEnter(this);
     }
+    // The icons of the group, in order; set by the overlay.
+    QList<QToolButton *> *group = nullptr;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const int key = event->key();
+        const int step = key == Qt::Key_Left || key == Qt::Key_Up      ? -1
+                         : key == Qt::Key_Right || key == Qt::Key_Down ? 1
+                                                                       : 0;
+        if (!group || step == 0 || event->modifiers() != Qt::NoModifier) {
+            QToolButton::keyPressEvent(event);
+            return;
+        }
+        QList<QToolButton *> shown;
+        for (QToolButton *icon : *group) {
+            if (icon->isVisibleTo(parentWidget()) && icon->isEnabled())
+                shown.append(icon);
+        }
+        const qsizetype at = shown.indexOf(this);
+        if (at < 0 || shown.size() < 2)
+            return;
+        QToolButton *next = shown[(at + step + shown.size()) % shown.size()];
+        next->setFocus(Qt::TabFocusReason);
+        next->click();
+    }
+
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -159,6 +192,8 @@ QToolButton *iconButton(QWidget *parent, const QString &name,
     button->setIcon(QIcon(picture));
     button->setIconSize(QSize(26, 26));
     button->setStyleSheet(theme::editorIconButtonStyle());
+    button->setFocusPolicy(Qt::StrongFocus);
+    clickOnEnter(button);
     return button;
 }
 
@@ -180,10 +215,15 @@ QPixmap blurred(QWidget *window) {
 
 MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
                            std::unique_ptr<MacroEditorModel> model)
-    : QWidget(window), m_window(window), m_context(context), m_model(std::move(model)) {
+    : QWidget(window), m_window(window), m_context(context), m_model(std::move(model)),
+      m_opener(QApplication::focusWidget()) {
     setObjectName(QStringLiteral("macroOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFocusPolicy(Qt::StrongFocus);
+    // Not a stop of its own: the focus goes straight to its controls.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(m_model->text(m_model->mode() == MacroEditorModel::Mode::Editor
+                                        ? QStringLiteral("macroEditorName")
+                                        : QStringLiteral("macroCreatorName")));
     setStyleSheet(theme::macroOverlayStyle());
     m_backdrop = blurred(window);
 
@@ -221,7 +261,7 @@ MacroOverlay::MacroOverlay(QWidget *window, DeviceContext &context,
     if (m_model->step() == MacroEditorModel::Step::Name)
         m_nameInput->setFocus();
     else
-        setFocus();
+        m_actions->focusFirst();
 }
 
 MacroOverlay::~MacroOverlay() {
@@ -248,10 +288,7 @@ QWidget *MacroOverlay::buildHeader() {
     m_exit->setCursor(Qt::PointingHandCursor);
     m_exit->setMinimumHeight(38);
     m_exit->setIconSize(QSize(16, 16));
-    connect(m_exit, &QPushButton::clicked, this, [this] {
-        if (m_model && m_model->exit() == MacroEditorModel::ExitAnswer::AskToSave)
-            askBeforeExit();
-    });
+    connect(m_exit, &QPushButton::clicked, this, &MacroOverlay::exitAsked);
     row->addWidget(m_exit);
     row->addStretch(1);
 
@@ -263,7 +300,8 @@ QWidget *MacroOverlay::buildHeader() {
     shownRow->setSpacing(8);
     m_nameLabel = label({}, m_nameShown, 18, theme::Text, true);
     m_nameCount = label({}, m_nameShown, 13, theme::TextMuted);
-    m_pencil = iconButton(m_nameShown, QStringLiteral("✎"), &macropictures::pencil);
+    m_pencil =
+        iconButton(m_nameShown, m_model->text(QStringLiteral("rename")), &macropictures::pencil);
     connect(m_pencil, &QToolButton::clicked, this, [this] {
         m_model->openNameEditor();
         m_nameEditField->setFocus();
@@ -313,6 +351,8 @@ QWidget *MacroOverlay::buildHeader() {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);
     }
+    for (QPushButton *button : {m_exit, m_reset, m_save})
+        clickOnEnter(button);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_model->reset(); });
     connect(m_save, &QPushButton::clicked, this,
             [this] { m_context.work().start(m_model->save(), lcMacros(), "saving a macro"); });
@@ -410,6 +450,7 @@ QWidget *MacroOverlay::buildBody() {
         icon->setToolTip(name);
         icon->setAccessibleName(name);
         connect(icon, &QToolButton::clicked, this, [this, mode] { m_model->pickLoopMode(mode); });
+        icon->group = &m_loopButtons;
         m_loopButtons.append(icon);
         head->addWidget(icon);
     }
@@ -435,6 +476,8 @@ QWidget *MacroOverlay::buildBody() {
 
     m_delayBox = new TickBox(m_model->text(QStringLiteral("standardDelay")), panel);
     m_delayBox->setCheckable(true);
+    m_delayBox->setAccessibleName(m_delayBox->text());
+    clickOnEnter(m_delayBox);
     connect(m_delayBox, &QAbstractButton::clicked, this,
             [this](bool on) { m_model->setStandardDelayOn(on); });
     head->addWidget(m_delayBox);
@@ -458,7 +501,18 @@ QWidget *MacroOverlay::buildBody() {
     divider->setStyleSheet(theme::borderlessRuleStyle());
     column->addWidget(divider);
 
+    // How to stop a recording from the keyboard, said while one runs.
+    m_recordingHint =
+        label(m_model->text(QStringLiteral("macroRecordingStopHint")), panel, 13, theme::TextSoft);
+    m_recordingHint->setObjectName(QStringLiteral("recordingHint"));
+    m_recordingHint->setWordWrap(true);
+    m_recordingHint->setAccessibleName(m_recordingHint->text());
+    m_recordingHint->hide();
+    column->addWidget(m_recordingHint);
+
     auto *scroll = new QScrollArea(panel);
+    // The cells are the stops; the area only scrolls to the one that has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -500,23 +554,29 @@ void MacroOverlay::refresh() {
         m_pages->setCurrentIndex(int(model.step()));
         // The page's first field would take the focus by itself; the list is where work starts.
         if (actions)
-            m_actions->setFocus();
+            m_actions->focusFirst();
     }
 
     m_exit->setText(QStringLiteral(" ") + model.text(QStringLiteral("exitMacro")));
     m_exit->setAccessibleName(model.text(QStringLiteral("exitMacro")));
     m_save->setText(model.text(QStringLiteral("save")));
     m_reset->setText(model.text(QStringLiteral("reset")));
+    m_save->setAccessibleName(m_save->text());
+    m_reset->setAccessibleName(m_reset->text());
     m_save->setVisible(actions);
     m_reset->setVisible(actions);
-    m_save->setEnabled(!recording && !model.saving());
-    m_reset->setEnabled(!recording);
+    setEnabledKeepingFocus(m_save, !recording && !model.saving());
+    setEnabledKeepingFocus(m_reset, !recording);
 
     m_nameShown->setVisible(actions && !model.nameEditorOpen());
     m_nameLabel->setText(model.macro().name);
     m_nameCount->setText(
         QStringLiteral("%1/%2").arg(model.macro().name.size()).arg(MaxMacroNameLength));
     m_pencil->setVisible(!recording);
+    // A name editor that closes under the focus hands it back to the pencil that opened it.
+    if (!model.nameEditorOpen() && m_nameEdit->isAncestorOf(QApplication::focusWidget()) &&
+        m_pencil->isVisibleTo(this))
+        m_pencil->setFocus(Qt::OtherFocusReason);
     m_nameEdit->setVisible(actions && model.nameEditorOpen());
     if (m_nameEditField->text() != model.nameEditorText())
         m_nameEditField->setText(model.nameEditorText());
@@ -554,6 +614,10 @@ void MacroOverlay::refresh() {
     m_delayRow->setVisible(model.standardDelayOn());
     if (!m_delay->hasFocus())
         m_delay->setText(QString::number(model.standardDelay()));
+    m_recordingHint->setVisible(recording);
+    if (recording && !m_wasRecording)
+        announce(m_recordingHint);
+    m_wasRecording = recording;
     update();
 }
 
@@ -597,6 +661,9 @@ void MacroOverlay::close() {
     qApp->removeEventFilter(this);
     if (m_question)
         m_question->done(QDialog::Rejected);
+    // Before hiding: a hidden focus would go to the next control of the window, wherever it is.
+    if (m_opener && m_opener->isVisible() && m_opener->isEnabled() && !isAncestorOf(m_opener))
+        m_opener->setFocus(Qt::OtherFocusReason);
     hide();
     emit closed();
     deleteLater();
@@ -607,9 +674,81 @@ bool MacroOverlay::eventFilter(QObject *watched, QEvent *event) {
         setGeometry(m_window->rect());
         return false;
     }
-    if (m_model && m_model->recording() && !m_closing)
+    if (m_closing || !m_model)
+        return false;
+    if (m_model->recording())
         return record(watched, event);
+    if (auto *widget = qobject_cast<QWidget *>(watched))
+        return keepKeyboard(widget, event);
     return false;
+}
+
+bool MacroOverlay::keepKeyboard(QWidget *widget, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride && type != QEvent::FocusIn)
+        return false;
+    if (!m_window || !isVisible() || widget->window() != m_window->window())
+        return false;
+    if (widget == this || isAncestorOf(widget)) {
+        // A key the overlay's controls do not use must not fire a shortcut of the page behind:
+        // asked first, the overlay claims every key, which then comes as a plain key press.
+        if (type == QEvent::ShortcutOverride)
+            event->accept();
+        return false;
+    }
+    // The page behind: no key reaches it, and a focus that lands there comes back.
+    if (type == QEvent::FocusIn) {
+        const QList<QWidget *> stops = tabStops();
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+QList<QWidget *> MacroOverlay::tabStops() const {
+    QList<QWidget *> stops;
+    // The window's focus chain, from the overlay on, holds the overlay's controls in order.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        stops.append(w);
+    }
+    return stops;
+}
+
+bool MacroOverlay::focusNextPrevChild(bool next) {
+    const QList<QWidget *> stops = tabStops();
+    if (stops.isEmpty())
+        return false;
+    QWidget *current = QApplication::focusWidget();
+    qsizetype at = stops.indexOf(current);
+    if (at < 0) {
+        // The focus is on something that is no stop (a field's inner part): start from it.
+        for (qsizetype i = 0; i < stops.size() && at < 0; ++i) {
+            if (current && stops[i]->isAncestorOf(current))
+                at = i;
+        }
+    }
+    const qsizetype count = stops.size();
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : -1) + count) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // The focused control may lie below the scrolled part of the action list.
+    for (QWidget *w = stops[target]->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->ensureWidgetVisible(stops[target]);
+            break;
+        }
+    }
+    return true;
+}
+
+void MacroOverlay::exitAsked() {
+    if (m_model && m_model->exit() == MacroEditorModel::ExitAnswer::AskToSave)
+        askBeforeExit();
 }
 
 bool MacroOverlay::record(QObject *watched, QEvent *event) {
@@ -620,6 +759,12 @@ bool MacroOverlay::record(QObject *watched, QEvent *event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // The way out for the keyboard: recorded, no key could stop the recording.
+        if (stopsRecording(key->key())) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                m_model->toggleRecording();
+            return true;
+        }
         const keys::KeyEventCode code = keys::keyEventCode(
             keys::KeyEventInfo{key->key(), key->modifiers(), key->nativeScanCode(), key->text(),
                                keys::keyPlatformOf(QGuiApplication::platformName())});
@@ -661,8 +806,15 @@ void MacroOverlay::keyPressEvent(QKeyEvent *event) {
         m_model->redo();
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_model->nameEditorOpen()) {
-        m_model->cancelNameEditor();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape closes the innermost thing: the name editor, else the overlay (as Exit does).
+        if (m_model->nameEditorOpen()) {
+            m_model->cancelNameEditor();
+            if (m_pencil->isVisible())
+                m_pencil->setFocus(Qt::OtherFocusReason);
+        } else {
+            exitAsked();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -29,8 +29,11 @@ class TickBox;
 // 90 % for the editor, over a blurred picture of the window) with Exit, the name editor, Save
 // and Reset in its header, and below it the creator's name and loop-mode steps or the macro body.
 // While a recording runs it takes every key and mouse button event of the window, except clicks
-// on buttons, so Stop still works. It deletes itself when it closes, and goes with its window or
-// its device context; nothing of it runs on after that.
+// on buttons, so Stop still works, and Escape, which stops it from the keyboard. While open it
+// keeps the keyboard to itself (Tab goes round its controls; the page behind takes no key, no
+// shortcut and no focus), and gives the focus back to the control that opened it when it closes.
+// It deletes itself when it closes, and goes with its window or its device context; nothing of
+// it runs on after that.
 class MacroOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +46,9 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *resetButton() const { return m_reset; }
     QLineEdit *nameInput() const { return m_nameInput; }
+    QToolButton *renameButton() const { return m_pencil; }
+    // The line that says how to stop a recording, while one runs.
+    QLabel *recordingHint() const { return m_recordingHint; }
     QLineEdit *repeatField() const { return m_repeat; }
     QLineEdit *delayField() const { return m_delay; }
     TickBox *delayBox() const { return m_delayBox; }
@@ -60,6 +66,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Backtab go round the overlay's own controls only.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget *buildHeader();
@@ -71,6 +79,11 @@ private:
     void close();
     // A key or mouse button event of the window while recording; true when it is taken.
     bool record(QObject *watched, QEvent *event);
+    // Keeps the keyboard inside while open: true when `event` is one the page behind must not get.
+    bool keepKeyboard(QWidget *widget, QEvent *event);
+    // The controls Tab stops at, in Tab order.
+    QList<QWidget *> tabStops() const;
+    void exitAsked();
 
     QPointer<QWidget> m_window;
     DeviceContext &m_context;
@@ -100,6 +113,10 @@ private:
     QLineEdit *m_delay = nullptr;
     MacroActionList *m_actions = nullptr;
     QPointer<ConfirmDialog> m_question;
+    // The control that had the focus before the overlay opened; it gets it back.
+    QPointer<QWidget> m_opener;
+    QLabel *m_recordingHint = nullptr;
+    bool m_wasRecording = false;
     bool m_closing = false;
 };
 

@@ -1,6 +1,8 @@
 #include "MacroRow.h"
 
+#include "macros/MacroKeyboard.h"
 #include "macros/actions/MacroTabModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
@@ -50,6 +52,7 @@ MacroRow::MacroRow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setAcceptDrops(true);
+    setAccessibleRole(this, QAccessible::ListItem);
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
@@ -58,7 +61,14 @@ MacroRow::MacroRow(QWidget *parent) : QWidget(parent) {
 void MacroRow::show(const Look &look) {
     m_look = look;
     setAccessibleName(look.name);
-    setToolTip(look.memoryTip);
+    setAccessibleDescription(look.keysHint);
+    setAccessibleSelected(this, look.batch ? look.selected : look.active);
+    QStringList tip;
+    for (const QString &line : {look.memoryTip, look.keysHint}) {
+        if (!line.isEmpty())
+            tip.append(line);
+    }
+    setToolTip(tip.join(u'\n'));
     update();
 }
 
@@ -180,22 +190,24 @@ void MacroRow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void MacroRow::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    switch (rowKeyCommand(event->key(), event->modifiers())) {
+    case RowKey::Choose:
         emit clicked(m_look.position);
         return;
-    case Qt::Key_Delete:
+    case RowKey::Remove:
         emit deleteRequested(m_look.position);
         return;
-    case Qt::Key_F2:
+    case RowKey::Edit:
         emit editClicked(m_look.position);
         return;
-    case Qt::Key_Menu:
+    case RowKey::Menu:
         emit menuRequested(m_look.position);
         return;
-    default:
+    case RowKey::MoveUp:
+    case RowKey::MoveDown:
+        emit moveRequested(m_look.position, event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    case RowKey::None:
         QWidget::keyPressEvent(event);
     }
 }

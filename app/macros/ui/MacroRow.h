@@ -26,6 +26,8 @@ public:
         bool batch = false;
         bool selected = false;
         QString memoryTip;
+        // The keys a focused row takes, for its tooltip and its accessible description.
+        QString keysHint;
     };
     void show(const Look &look);
     using QWidget::show;
@@ -47,9 +49,11 @@ signals:
     void editClicked(int position);
     void menuHovered(int position);
     void menuLeft(int position);
-    // Keys on a focused row: Delete asks to delete, F2 edits, the menu key opens the menu.
+    // Keys on a focused row (MacroKeyboard.h): Delete asks to delete, F2 edits, the menu key
+    // opens the menu, Alt+Up and Alt+Down move the row one place up (-1) or down (+1).
     void deleteRequested(int position);
     void menuRequested(int position);
+    void moveRequested(int position, int step);
     // A row carrying "macro-reorder" from `from` was dropped on this one.
     void reorderDropped(int from, int to);
 

@@ -7,7 +7,8 @@ class QPushButton;
 namespace t3orb::ui {
 
 // The small menu of a macro row's menu icon: Export and Delete. It opens on hover and closes
-// when the pointer has left both the icon and the menu; the tab times both.
+// when the pointer has left both the icon and the menu; the tab times both. Opened from the
+// keyboard it has the focus: Up and Down go between its entries, Escape closes it.
 class MacroRowMenu : public HoverMenuFrame {
     Q_OBJECT
 public:
@@ -23,6 +24,13 @@ public:
 signals:
     void exportChosen(int position);
     void deleteChosen(int position);
+    // Escape: close, and give the focus back to the row.
+    void dismissed(int position);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Up and Down on an entry: the other entry (a button would leave the menu with them).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int m_position = -1;

@@ -4,12 +4,14 @@
 #include "MacroRowMenu.h"
 #include "MemoryMeter.h"
 #include "SelectAllBox.h"
+#include "widgets/EnterClicks.h"
 
 #include "base/ClockTimeout.h"
 #include "context/DeviceContext.h"
 #include "hid/HidSession.h"
 #include "macros/MacrosLogging.h"
 #include "macros/actions/MacroTabModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Theme.h"
@@ -17,6 +19,7 @@
 #include "widgets/Toast.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -123,6 +126,9 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows are the stops; the area only scrolls to the focused one.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(m_listBody, QAccessible::List);
     column->addWidget(m_scroll, 1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &MacroTab::closeMenu);
 
@@ -141,6 +147,14 @@ MacroTab::MacroTab(DeviceContext &context, QWidget *parent)
         closeMenu();
         askDelete(position);
     });
+    connect(m_menu, &MacroRowMenu::dismissed, this, [this](int position) {
+        closeMenu();
+        focusRow(position);
+    });
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{m_create, m_export, m_import, m_batchSwitch,
+                                                  m_selectAll, m_exportSelected, m_deleteSelected})
+        clickOnEnter(button);
 
     setStyleSheet(theme::macroTabStyle());
     connect(m_model, &MacroTabModel::changed, this, &MacroTab::refresh);
@@ -192,6 +206,7 @@ void MacroTab::refresh() {
     m_exportSelected->setEnabled(anySelected);
     m_deleteSelected->setEnabled(anySelected);
 
+    m_listBody->setAccessibleName(m_model->text(QStringLiteral("myCreated")));
     m_empty->setText(m_model->text(QStringLiteral("noMacros")));
     m_empty->setVisible(m_model->userMacroCount() == 0);
     refreshRows();
@@ -208,6 +223,7 @@ void MacroTab::refreshRows() {
         connect(row, &MacroRow::editClicked, this, &MacroTab::editRequested);
         connect(row, &MacroRow::reorderDropped, m_model, &MacroTabModel::moveInDisplay);
         connect(row, &MacroRow::deleteRequested, this, &MacroTab::askDelete);
+        connect(row, &MacroRow::moveRequested, this, &MacroTab::moveRow);
         connect(row, &MacroRow::menuRequested, this, [this](int position) {
             openMenu(position);
             m_menu->exportButton()->setFocus();
@@ -226,6 +242,7 @@ void MacroTab::refreshRows() {
         });
         m_rows.append(row);
     }
+    const QString keysHint = m_model->text(QStringLiteral("macroRowKeysHint"));
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         MacroRow *row = m_rows[i];
         if (i >= rows.size()) {
@@ -234,7 +251,8 @@ void MacroTab::refreshRows() {
         }
         const MacroTabModel::Row &shown = rows[i];
         row->show(MacroRow::Look{shown.position, shown.name, shown.active, m_model->batchMode(),
-                                 shown.selected, m_model->memoryAddsText(shown.position)});
+                                 shown.selected, m_model->memoryAddsText(shown.position),
+                                 keysHint});
         row->setPayloads(m_model->dragPayload(shown.position),
                          m_model->reorderPayload(shown.position));
         row->setVisible(true);
@@ -265,6 +283,37 @@ void MacroTab::openMenu(int position) {
     m_menu->move(at);
     m_menu->raise();
     m_menu->show();
+}
+
+void MacroTab::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && m_menu->isVisible()) {
+        closeMenu();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MacroTab::moveRow(int position, int step) {
+    const QList<MacroTabModel::Row> &shown = m_model->rows();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].position == position)
+            at = i;
+    }
+    const qsizetype to = at + step;
+    if (at < 0 || to < 0 || to >= shown.size())
+        return;
+    m_model->moveInDisplay(position, shown[to].position);
+    focusRow(position);
+}
+
+void MacroTab::focusRow(int position) {
+    for (MacroRow *row : rows()) {
+        if (row->position() == position) {
+            row->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(row);
+        }
+    }
 }
 
 void MacroTab::closeMenu() {

@@ -63,6 +63,10 @@ public slots:
     // The search keyword of the panel.
     void setKeyword(const QString &keyword);
 
+protected:
+    // Escape on a row closes its menu, however it opened.
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     // The user asked for the creator, or for the editor on the macro at `position`.
     void createRequested();
@@ -74,6 +78,9 @@ private:
     void showNotice(const t3orb::Notice &notice);
     void openMenu(int position);
     void closeMenu();
+    // Alt+Up / Alt+Down on a row: one place up (-1) or down (+1) among the rows shown.
+    void moveRow(int position, int step);
+    void focusRow(int position);
     void askDelete(int position);
     void askDeleteSelected();
     void ask(const QString &title, const QString &message, const std::function<void()> &confirmed);

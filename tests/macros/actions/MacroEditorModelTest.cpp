@@ -349,3 +349,40 @@ TEST(MacroEditorModel, RecordingLocksTheHeaderAndIsOneStepOfUndo) {
     f.model->undo();
     EXPECT_EQ(f.model->actions().size(), 3);
 }
+
+TEST(MacroEditorModel, CellsAreNamedForScreenReadersInTheWindowsLanguage) {
+    EditorFixture f;
+    f.createNamed("Said", 2);
+    f.addKey("KeyA");
+    f.addKey("KeyA", true);
+    f.model->insert(2, Model::Insert::MouseButton);
+    ASSERT_TRUE(f.model->captureMouseButton(2));
+    f.model->insert(3, Model::Insert::MouseButton); // armed, no button yet
+    f.model->disarm();
+    f.model->toggleMarker(3);
+    f.model->insert(4, Model::Insert::Pause);
+    f.model->commitPause(4, "50");
+    f.model->insertMove(5, MoveFields{3, true, 7, false});
+
+    const QStringList english{"Key A press",       "Key A release", "Right Button press",
+                              "(not set) release", "Delay 50 ms",   "Mouse move X -3 Y 7"};
+    QStringList names;
+    for (int i = 0; i < f.model->actions().size(); ++i)
+        names << f.model->cellName(i);
+    EXPECT_EQ(names, english);
+    EXPECT_EQ(f.model->insertName(0), "Insert an action at position 1");
+    EXPECT_EQ(f.model->cellName(6), QString()); // past the end
+
+    // The keys of a press or release cell include the marker's; armed, the cell says how to fill
+    // it instead.
+    EXPECT_TRUE(f.model->cellHint(0).contains("Ctrl+Enter"));
+    EXPECT_FALSE(f.model->cellHint(4).contains("Ctrl+Enter"));
+    f.model->arm(2);
+    EXPECT_TRUE(f.model->cellHint(2).startsWith("Press 1 for the left button"));
+    f.model->arm(0);
+    EXPECT_TRUE(f.model->cellHint(0).startsWith("Press the key"));
+
+    f.translator.applyLanguage(QStringLiteral("de_DE"));
+    EXPECT_EQ(f.model->cellName(0), "Taste A drücken");
+    EXPECT_EQ(f.model->cellName(4), "Verzögerung 50 ms");
+}

@@ -7,17 +7,23 @@
 #include "macros/ui/MoveDialog.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/Theme.h"
 #include "widgets/TickBox.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -372,3 +378,250 @@ TEST(MacroOverlay, ClosedOverlaysGiveTheirMemoryBack) {
     }
 }
 #endif
+
+namespace {
+
+QWidget *focused() {
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+// The controls the focus visits from the current one on, pressing `key` until it comes back.
+QList<QWidget *> walk(Qt::Key key) {
+    QList<QWidget *> visited{focused()};
+    for (int i = 0; i < 200; ++i) {
+        press(key);
+        if (focused() == visited.first())
+            return visited;
+        visited.append(focused());
+    }
+    ADD_FAILURE() << "the focus never came back";
+    return visited;
+}
+
+} // namespace
+
+TEST(MacroOverlay, TabGoesRoundTheEditorOnlyAndTheFocusReturnsToTheOpenerOnEscape) {
+    OverlayFixture f;
+    auto *behind = new QPushButton(QStringLiteral("Page"), f.window.get());
+    behind->setGeometry(10, 10, 80, 30);
+    behind->show();
+    int pageClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++pageClicks; });
+    behind->setFocus();
+    f.openEditor(0);
+    ui::MacroActionList *list = f.list();
+    EXPECT_EQ(f.overlay->accessibleName(), "Macro editor");
+    EXPECT_EQ(f.overlay->focusPolicy(), Qt::NoFocus);
+    // The work starts on the first cell.
+    EXPECT_EQ(focused(), list->cellControl(0));
+
+    const QList<QWidget *> forward = walk(Qt::Key_Tab);
+    for (QWidget *w : forward) {
+        EXPECT_TRUE(f.overlay->isAncestorOf(w)) << w->metaObject()->className();
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+    }
+    QList<QWidget *> expected{f.overlay->exitButton(),  f.overlay->renameButton(),
+                              f.overlay->resetButton(), f.overlay->saveButton(),
+                              f.overlay->delayBox(),    f.overlay->delayField(),
+                              list->recordButton()};
+    for (int mode : f.model().loopModes())
+        expected << f.overlay->loopButton(mode);
+    for (int i = 0; i < 3; ++i)
+        expected << list->insertControl(i);
+    expected << list->cellControl(0) << list->cellControl(1);
+    for (QWidget *w : expected) {
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(forward.contains(w)) << w->accessibleName().toStdString();
+    }
+    // In the list, the order is the places' order: insert, cell, insert, cell, insert, record.
+    // (The walk began on the first cell, so the first insert control came last.)
+    QList<QWidget *> ring = forward;
+    std::rotate(ring.begin(), ring.begin() + ring.indexOf(list->insertControl(0)), ring.end());
+    EXPECT_EQ(ring.mid(0, 6), (QList<QWidget *>{list->insertControl(0), list->cellControl(0),
+                                                list->insertControl(1), list->cellControl(1),
+                                                list->insertControl(2), list->recordButton()}));
+    // Backtab walks the same ring the other way.
+    QList<QWidget *> backward = walk(Qt::Key_Backtab);
+    std::reverse(backward.begin() + 1, backward.end());
+    EXPECT_EQ(backward, forward);
+
+    // The page behind takes no key, fires no shortcut and keeps no focus.
+    QTest::keyClick(behind, Qt::Key_Space);
+    EXPECT_EQ(pageClicks, 0);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F5), f.window.get());
+    int shortcuts = 0;
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    press(Qt::Key_F5);
+    EXPECT_EQ(shortcuts, 0);
+    behind->setFocus();
+    EXPECT_TRUE(f.overlay->isAncestorOf(focused()));
+
+    // Escape is Exit: the editor asks whether to save; leaving without saving gives the focus
+    // back to the control that opened it.
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(f.overlay->exitQuestion());
+    auto *leave = f.overlay->exitQuestion()->findChild<QPushButton *>("directExit");
+    ASSERT_TRUE(leave);
+    QTest::keyClick(leave, Qt::Key_Space);
+    EXPECT_TRUE(spinUntil([&] { return !f.overlay; }));
+    // (The question's window took the activation: the window's own focus is what comes back.)
+    EXPECT_EQ(f.window->focusWidget(), behind);
+}
+
+TEST(MacroOverlay, EnterAndSpaceWorkTheButtonsAndTheLoopIconsAreRadioButtons) {
+    OverlayFixture f;
+    f.openEditor(0);
+    QToolButton *chosen = f.overlay->loopButton(3);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(chosen)->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(chosen)->state().checked);
+    EXPECT_EQ(f.overlay->renameButton()->accessibleName(), "Rename");
+
+    // Arrows choose the neighbouring mode, as in any radio group.
+    chosen->setFocus();
+    press(Qt::Key_Right);
+    EXPECT_NE(f.model().macro().type, 3);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(focused())->state().checked);
+    press(Qt::Key_Left);
+    EXPECT_EQ(f.model().macro().type, 3);
+
+    // Enter on the pencil opens the name editor; Escape closes it and returns to the pencil.
+    f.overlay->renameButton()->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.model().nameEditorOpen());
+    EXPECT_FALSE(focused()->accessibleName().isEmpty());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(f.model().nameEditorOpen());
+    EXPECT_EQ(focused(), f.overlay->renameButton());
+    ASSERT_TRUE(f.overlay);
+
+    // Enter on Save saves; Space on Exit then closes.
+    f.list()->cellControl(0)->setFocus();
+    press(Qt::Key_Delete);
+    f.overlay->saveButton()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(spinUntil([&] { return f.context().macro().macroList()[0].actions.size() == 1; }));
+    f.overlay->exitButton()->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(spinUntil([&] { return !f.overlay; }));
+}
+
+TEST(MacroOverlay, CellsAreEditedReorderedAndInsertedFromTheKeyboard) {
+    OverlayFixture f;
+    f.openEditor(0);
+    ui::MacroActionList *list = f.list();
+    EXPECT_EQ(list->cellControl(0)->accessibleName(), "Key J press");
+    EXPECT_TRUE(list->cellControl(0)->accessibleDescription().contains("Alt+Up"));
+    // The controls lie over the painted cells and let them show through, under the program's
+    // style sheet too, which gives plain widgets the page's colour.
+    {
+        qApp->setStyleSheet(theme::styleSheet());
+        const QPoint inside = list->cellRect(0).topLeft() + QPoint(8, 8);
+        const QColor seen = list->grab().toImage().pixelColor(inside);
+        QWidget *control = list->cellControl(0);
+        control->hide();
+        EXPECT_EQ(seen, list->grab().toImage().pixelColor(inside));
+        control->show();
+        qApp->setStyleSheet(QString());
+    }
+
+    // Alt+Up takes the release before the press; the focus goes with it.
+    list->cellControl(1)->setFocus();
+    press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.described(), (QStringList{"keyup KeyJ", "keydown KeyJ"}));
+    EXPECT_EQ(focused(), list->cellControl(0));
+    press(Qt::Key_Up, Qt::AltModifier); // first already: nothing moves
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.described(), (QStringList{"keydown KeyJ", "keyup KeyJ"}));
+    EXPECT_EQ(focused(), list->cellControl(1));
+    // Ctrl+Enter switches press and release; Delete removes and leaves the focus in place.
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f.described(), (QStringList{"keydown KeyJ", "keydown KeyJ"}));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(f.described(), (QStringList{"keydown KeyJ"}));
+    EXPECT_EQ(focused(), list->cellControl(0));
+
+    // Enter arms the key cell: the next key is its key, Tab included only as a way out.
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.model().armed(), 0);
+    EXPECT_TRUE(focused()->accessibleDescription().startsWith("Press the key"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.model().actions()[0].webCode, "Escape");
+    ASSERT_TRUE(f.overlay); // the armed cell took Escape; the editor stays
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(f.model().armed());
+    EXPECT_EQ(f.model().actions()[0].webCode, "Escape");
+
+    // "+" at the end, Enter: the menu, with its first entry ready; its third entry is a pause.
+    list->insertControl(1)->setFocus();
+    EXPECT_EQ(focused()->accessibleName(), "Insert an action at position 2");
+    press(Qt::Key_Return);
+    QMenu *menu = list->insertMenu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->activeAction(), menu->actions()[0]);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(f.model().actions().size(), 2);
+    ASSERT_EQ(focused(), list->pauseEditor());
+    QTest::keyClicks(list->pauseEditor(), "120");
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.model().actions()[1].delay, 120);
+    EXPECT_EQ(focused(), list->cellControl(1));
+    EXPECT_EQ(focused()->accessibleName(), "Delay 120 ms");
+    // Escape in the field leaves the pause as it was, and the editor open.
+    press(Qt::Key_Space);
+    QTest::keyClicks(list->pauseEditor(), "9");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.model().actions()[1].delay, 120);
+    EXPECT_FALSE(list->pauseEditor()->isVisible());
+    ASSERT_TRUE(f.overlay);
+
+    // A mouse button cell takes its button from a digit; a move cell opens its dialog.
+    f.model().insert(0, MacroEditorModel::Insert::MouseButton);
+    list->cellControl(0)->setFocus();
+    press(Qt::Key_Return);
+    press(Qt::Key_2);
+    EXPECT_EQ(f.model().actions()[0].webCode.toInt(), 2);
+    EXPECT_EQ(list->cellControl(0)->accessibleName(), "Right Button press");
+    f.model().insertMove(0, MoveFields{});
+    list->cellControl(0)->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(list->moveDialog());
+}
+
+TEST(MacroOverlay, EscapeStopsARecordingFromTheKeyboardAndIsNotRecorded) {
+    OverlayFixture f;
+    f.createNamed("Keys", 2);
+    // The empty list: its one "+" and the record button.
+    EXPECT_EQ(focused(), f.list()->insertControl(0));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), f.list()->recordButton());
+    EXPECT_FALSE(f.overlay->recordingHint()->isVisible());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.model().recording());
+    EXPECT_TRUE(f.overlay->recordingHint()->isVisible());
+    EXPECT_TRUE(f.overlay->recordingHint()->text().contains("Esc"));
+    // Enter, Space and Tab are keys of the macro now.
+    f.typeKey(Qt::Key_Return, '\r', true, 10);
+    f.typeKey(Qt::Key_Return, '\r', false, 10);
+    f.typeKey(Qt::Key_Tab, '\t', true, 10);
+    f.typeKey(Qt::Key_Tab, '\t', false, 10);
+    ASSERT_TRUE(f.model().recording());
+    f.typeKey(Qt::Key_Escape, 0, true, 10);
+    EXPECT_FALSE(f.model().recording());
+    f.typeKey(Qt::Key_Escape, 0, false, 10);
+    EXPECT_FALSE(f.overlay->recordingHint()->isVisible());
+    // (The standard delay stands for the measured pauses.)
+    EXPECT_EQ(f.described(), (QStringList{"keydown Enter", "pause 50", "keyup Enter", "pause 50",
+                                          "keydown Tab", "pause 50", "keyup Tab"}));
+    // The focus stayed on the record button, and the overlay stayed open.
+    EXPECT_EQ(focused(), f.list()->recordButton());
+    EXPECT_TRUE(f.overlay);
+}

@@ -14,6 +14,7 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/Toast.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -308,4 +309,80 @@ TEST(MacroTab, LeavingInTheMiddleOfAWriteLeavesNothingBehind) {
         f.context().macro().setMacroList(namedMacros(1));
         f.translator.applyLanguage(QStringLiteral("de_DE"));
     }
+}
+
+TEST(MacroTab, EveryControlIsReachedByTabAndWorksFromTheKeyboard) {
+    TabFixture f(namedMacros(3));
+    QSignalSpy created(f.tab, &ui::MacroTab::createRequested);
+    QSignalSpy edited(f.tab, &ui::MacroTab::editRequested);
+    f.tab->createButton()->setFocus();
+    QList<QWidget *> visited{f.tab->createButton()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == visited.first())
+            break;
+        visited.append(QApplication::focusWidget());
+    }
+    const QList<QWidget *> expected{f.tab->createButton(),
+                                    f.tab->exportButton(),
+                                    f.tab->importButton(),
+                                    f.tab->batchSwitch(),
+                                    f.row(0),
+                                    f.row(1),
+                                    f.row(2)};
+    EXPECT_EQ(visited, expected);
+    for (QWidget *w : visited)
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+
+    // Enter acts on the buttons as Space does.
+    QTest::keyClick(f.tab->createButton(), Qt::Key_Return);
+    EXPECT_EQ(created.size(), 1);
+    f.tab->batchSwitch()->setFocus();
+    QTest::keyClick(f.tab->batchSwitch(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(f.model().batchMode());
+    f.tab->batchSwitch()->click();
+
+    // A row says which keys it takes, and F2 edits.
+    ui::MacroRow *row = f.row(1);
+    EXPECT_TRUE(row->accessibleDescription().contains("F2"));
+    EXPECT_TRUE(row->toolTip().contains("Alt+Up"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::ListItem);
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_F2);
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited[0][0].toInt(), 1);
+
+    // Alt+Up and Alt+Down move the row on the screen; the focus stays with its macro.
+    QTest::keyClick(row, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.names(), (QStringList{"m1", "m0", "m2"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.row(0));
+    QTest::keyClick(f.row(0), Qt::Key_Up, Qt::AltModifier); // at the top already
+    EXPECT_EQ(f.names(), (QStringList{"m1", "m0", "m2"}));
+    QTest::keyClick(f.row(0), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(f.row(1), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.names(), (QStringList{"m0", "m2", "m1"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.row(2));
+
+    // The menu key opens the menu on Export; Down goes to Delete; Escape closes it and gives the
+    // focus back to the row.
+    ui::MacroRowMenu *menu = f.tab->rowMenu();
+    QTest::keyClick(f.row(2), Qt::Key_Menu);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), menu->exportButton());
+    QTest::keyClick(menu->exportButton(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), menu->deleteButton());
+    QTest::keyClick(menu->deleteButton(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.row(2));
+    // Escape on the row closes a menu that is open for it too.
+    QTest::keyClick(f.row(2), Qt::Key_Menu);
+    f.row(2)->setFocus();
+    QTest::keyClick(f.row(2), Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    // Opened again, Enter on Delete asks.
+    QTest::keyClick(f.row(2), Qt::Key_Menu);
+    QTest::keyClick(menu->exportButton(), Qt::Key_Down);
+    QTest::keyClick(menu->deleteButton(), Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(f.tab->confirmDialog());
 }
