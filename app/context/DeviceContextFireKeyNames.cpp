@@ -27,19 +27,23 @@ bool DeviceContext::nameFireKeyMacros() {
 }
 
 void DeviceContext::renameFireKeyMacros() {
-    if (!nameFireKeyMacros())
+    MacroList macros = m_macro->macroList();
+    if (!std::any_of(macros.begin(), macros.end(), isFireKeyMacro))
         return;
-    const MacroList macros = m_macro->macroList();
     const QString name = t(QStringLiteral("fireKey"));
+    for (Macro &macro : macros) {
+        if (isFireKeyMacro(macro))
+            macro.name = name;
+    }
     MouseKeyList keys = m_mouseKeys;
     for (MouseKey &key : keys) {
         if (isBoundToFireKeyMacro(key, macros))
             key.keyName = name;
     }
-    storeKeysInProfile(keys);
     if (m_connectedMouse) {
-        // Both started without waiting: the button frame may fall between two macro frames. Each
-        // holds the protocol object, which the context may let go of meanwhile.
+        // Both started without waiting, before anything is written to disk: the button frame may
+        // fall between two macro frames. Each holds the protocol object, which the context may
+        // let go of meanwhile.
         work().start(
             [](std::shared_ptr<MouseProtocol> mouse, MacroList macros) -> QCoro::Task<void> {
                 co_await mouse->setMacro(std::move(macros), &keys::macroUsageOfCode);
@@ -51,6 +55,8 @@ void DeviceContext::renameFireKeyMacros() {
             }(m_connectedMouse, keys),
             lcContext(), "setMouseKeys");
     }
+    m_macro->setMacroList(macros);
+    storeKeysInProfile(keys);
 }
 
 } // namespace t3orb

@@ -53,15 +53,23 @@ QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MousePr
             macroDeleted = true;
         }
     }
-    context.storeKeysInProfile(keys);
-    if (!mouse)
+    if (!mouse) {
+        context.storeKeysInProfile(keys);
         co_return;
+    }
+    // The first table leaves before the profile is written to disk, in the same turn.
     if (macroDeleted) {
-        co_await mouse->setMacro(store.macroList(), &keys::macroUsageOfCode);
+        QCoro::Task<void> macrosWrite = mouse->setMacro(store.macroList(), &keys::macroUsageOfCode);
+        context.storeKeysInProfile(keys);
+        co_await std::move(macrosWrite);
         if (!self)
             co_return;
+        co_await mouse->setMouseKeys(keys);
+        co_return;
     }
-    co_await mouse->setMouseKeys(keys);
+    QCoro::Task<void> keysWrite = mouse->setMouseKeys(keys);
+    context.storeKeysInProfile(keys);
+    co_await std::move(keysWrite);
 }
 
 // The context is used after a wait only once `self` says it is still there.
@@ -69,10 +77,14 @@ QCoro::Task<void> resetSingleKey(DeviceContext &context, std::shared_ptr<MousePr
 QCoro::Task<void> restoreDefaultKeys(DeviceContext &context, std::shared_ptr<MouseProtocol> mouse,
                                      MouseKeyList keys, bool fireKeyRemoved) {
     QPointer<DeviceContext> self(&context);
-    context.storeKeysInProfile(keys);
-    if (!mouse)
+    if (!mouse) {
+        context.storeKeysInProfile(keys);
         co_return;
-    co_await mouse->resetAllMouseKeys(keys);
+    }
+    // The table leaves before the profile is written to disk, in the same turn.
+    QCoro::Task<void> reset = mouse->resetAllMouseKeys(keys);
+    context.storeKeysInProfile(keys);
+    co_await std::move(reset);
     if (!self)
         co_return;
     if (fireKeyRemoved)
@@ -85,9 +97,15 @@ QCoro::Task<void> resetAllMouseKeys(DeviceContext &context, std::shared_ptr<Mous
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(context.deviceId());
     if (!defaults)
         co_return;
-    const bool fireKeyRemoved = rapidfire::forget(context.macro(), context.localStore());
+    const MacroList macros = context.macro().macroList();
+    const bool fireKeyRemoved = std::any_of(macros.begin(), macros.end(), isFireKeyMacro);
     qCInfo(lcContext) << "resetAllMouseKeys" << defaults->keys.size() << "default keys";
-    co_await restoreDefaultKeys(context, std::move(mouse), defaults->keys, fireKeyRemoved);
+    // Started first: the default table leaves before anything is written to disk. The macro
+    // table follows only once the key table is answered, by when the rapid-fire macro is gone.
+    QCoro::Task<void> restore =
+        restoreDefaultKeys(context, std::move(mouse), defaults->keys, fireKeyRemoved);
+    rapidfire::forget(context.macro(), context.localStore());
+    co_await std::move(restore);
 }
 
 } // namespace t3orb

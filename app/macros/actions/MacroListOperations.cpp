@@ -53,10 +53,13 @@ DefaultAssignments defaultAssignments(DeviceContext &context) {
 
 QCoro::Task<bool> storeKeysAndWriteMacros(DeviceContext &context, MacroList macros,
                                           MouseKeyList keys) {
-    const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
+    // The writes start first and hand the macro table's first frame over at once; the profile
+    // follows in the same turn, so the mouse never waits for the disk.
+    QCoro::Task<bool> writes =
+        writeMacrosThenKeys(context.connectedMouse(), std::move(macros), keys);
     context.setMouseKeys(keys);
     context.profile().updateMouseKeys(context.profileIndex(), keys);
-    return writeMacrosThenKeys(mouse, std::move(macros), std::move(keys));
+    return writes;
 }
 
 // The context is used only until the first suspension; the write then holds the mouse.
@@ -74,14 +77,17 @@ QCoro::Task<MacroBindResult> bindMacroToSelected(DeviceContext &context, int pos
     }
     for (qsizetype i = 0; i < macros.size(); ++i)
         macros[i].active = i == position;
-    context.macro().setMacroList(macros);
-    if (selected < 0 || selected >= context.mouseKeys().size())
+    if (selected < 0 || selected >= context.mouseKeys().size()) {
+        context.macro().setMacroList(macros);
         co_return MacroBindResult::MarkedOnly;
+    }
     const Macro &macro = macros[position];
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     Assignment binding{macro.name, assignment::macro, position, macro.cycle.value_or(1),
                        macro.type};
     QCoro::Task<bool> write = assignButton(context, selected, std::move(binding));
+    // Which macro is marked is the computer's alone: saved once the button table has left.
+    context.macro().setMacroList(macros);
     const bool written = co_await std::move(write);
     co_return written ? MacroBindResult::Bound : MacroBindResult::WriteFailed;
 }

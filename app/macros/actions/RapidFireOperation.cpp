@@ -11,6 +11,7 @@
 #include "store/LocalStore.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace t3orb::rapidfire {
@@ -60,11 +61,15 @@ QCoro::Task<SaveResult> save(DeviceContext &context, Settings settings) {
             }
         }
         const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
+        // The macro table leaves before the profile is written to disk, in the same turn.
+        std::optional<QCoro::Task<void>> macrosWrite;
+        if (mouse)
+            macrosWrite.emplace(mouse->setMacro(replaced.macros, &keys::macroUsageOfCode));
         context.setMouseKeys(keys);
         context.profile().updateMouseKeys(context.profileIndex(), keys);
         // Only the mouse, held here, is used once the writes wait; the context may go meanwhile.
         if (mouse) {
-            co_await mouse->setMacro(replaced.macros, &keys::macroUsageOfCode);
+            co_await std::move(*macrosWrite);
             co_await mouse->setMouseKeys(keys);
         }
     } catch (const std::exception &error) {

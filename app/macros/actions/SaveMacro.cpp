@@ -97,17 +97,22 @@ QCoro::Task<MacroReplaceOutcome> replaceMacro(DeviceContext &context, int positi
         qCInfo(lcContext) << "macro not saved:" << int(check.problem);
         co_return MacroReplaceOutcome{check.problem, false, check.memory};
     }
+    // The list itself is saved before anything else (see MacroStore); the button table of the
+    // profile waits until the macro table has left for the mouse.
     const MacroList after = store.changeMacro(position, macro);
     const MouseKeyList keys =
         remapBindings(context.mouseKeys(), before, after, macrochange::Edited{position});
-    takeKeys(context, keys);
     MacroReplaceOutcome outcome;
     outcome.memory = check.memory;
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
-    if (!mouse)
+    if (!mouse) {
+        takeKeys(context, keys);
         co_return outcome;
+    }
+    QCoro::Task<void> macrosWrite = mouse->setMacro(after, &keys::macroUsageOfCode);
+    takeKeys(context, keys);
     try {
-        co_await mouse->setMacro(after, &keys::macroUsageOfCode);
+        co_await std::move(macrosWrite);
     } catch (const std::exception &error) {
         qCWarning(lcContext) << "setMacro failed:" << error.what();
         outcome.written = false;

@@ -117,10 +117,13 @@ QCoro::Task<bool> ProfilePanelModel::switchTo(int index) {
     m_busy = true;
     emit changed();
     QPointer<ProfilePanelModel> self(this);
+    // The profile as it was before it became active: its own record, not a merged one. Its
+    // writes start first and hand the first frame over at once; the list marks it active right
+    // after, in the same turn, so the mouse never waits for the disk.
+    QCoro::Task<void> load = loadCustomProfile(m_context, before);
     m_context.setProfileIndex(index);
     store.activeProfile(index);
-    // The profile as it was before it became active: its own record, not a merged one.
-    co_await loadCustomProfile(m_context, before);
+    co_await std::move(load);
     if (!self)
         co_return true;
     m_busy = false;

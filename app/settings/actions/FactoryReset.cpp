@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace t3orb {
 
 // The context is used after a wait only once `self` says it is still there.
@@ -21,15 +23,18 @@ QCoro::Task<void> restoreFactorySettings(DeviceContext &context,
     const std::optional<DefaultsRecord> defaults = loadDefaultConfig(context.deviceId());
     if (!defaults)
         co_return;
-    const bool fireKeyRemoved = rapidfire::forget(context.macro(), context.localStore());
     qCInfo(lcContext).noquote() << "config" << QString::fromStdString(defaults->config.dump());
-    context.applyDefaults(*defaults);
-
     const MouseConfig config = MouseConfig::fromJson(defaults->config);
+    // The record leaves first; what the computer keeps is written in the same turn, after it.
+    std::optional<QCoro::Task<void>> configWrite;
+    if (mouse)
+        configWrite.emplace(mouse->setMouseConfigData(config));
+    const bool fireKeyRemoved = rapidfire::forget(context.macro(), context.localStore());
+    context.applyDefaults(*defaults);
     context.storeConfigInProfile(config);
     context.setDpiSyncData(true); // after the record: a screen that re-reads must find the new one
-    if (mouse) {
-        co_await mouse->setMouseConfigData(config);
+    if (configWrite) {
+        co_await std::move(*configWrite);
         if (!self)
             co_return;
         co_await mouse->setLightMode(config.lighting_effect);

@@ -40,10 +40,12 @@ void writeMouseConfig(DeviceContext &context, const MouseConfig &config) {
     const std::shared_ptr<MouseProtocol> mouse = context.connectedMouse();
     if (!mouse)
         return;
-    context.storeConfigInProfile(config);
-    // The write holds its own reference to the protocol, so it can finish after the context has
-    // let go of the mouse; the session's end is what stops it from reaching the device.
+    // The frame leaves first (the write starts at once and hands it over before it first waits);
+    // the profile follows in the same turn of the event loop, so the mouse never waits for the
+    // disk. The write holds its own reference to the protocol, so it can finish after the context
+    // has let go of the mouse; the session's end is what stops it from reaching the device.
     context.work().start(sendConfig(mouse, config), lcContext(), "configuration write");
+    context.storeConfigInProfile(config);
 }
 
 // Not a coroutine: the check takes the coroutine lambda inside for this function.
@@ -76,8 +78,10 @@ QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_jso
         if (fromMouse)
             takeDpiFields(record, *fromMouse);
         record = patched(record, patch);
+        // Sent before it is stored, as every write of these screens.
+        QCoro::Task<void> write = mouse->setMouseConfigData(record);
         context.storeConfigInProfile(record);
-        co_await mouse->setMouseConfigData(record);
+        co_await std::move(write);
         qCInfo(lcContext).noquote() << "配置更新成功:" << patchText;
         co_return;
     } catch (const std::exception &error) {
@@ -87,9 +91,10 @@ QCoro::Task<void> applyConfigPatch(DeviceContext &context, nlohmann::ordered_jso
     if (!self || !context.mouseConfigInfo())
         co_return;
     const MouseConfig record = patched(*context.mouseConfigInfo(), patch);
+    QCoro::Task<void> retry = sendConfig(mouse, record);
     context.storeConfigInProfile(record);
     try {
-        co_await sendConfig(mouse, record);
+        co_await std::move(retry);
     } catch (const std::exception &error) {
         qCWarning(lcContext) << "configuration write failed:" << error.what();
     }
