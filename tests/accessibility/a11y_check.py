@@ -2,14 +2,14 @@
 """Reads the program's accessibility tree the way a screen reader does, over AT-SPI, and fails
 on controls a screen reader cannot use.
 
-    a11y_check.py PROGRAM TRANSLATIONS_DIR [--time-limit SECONDS] [--keep-going]
+    a11y_check.py PROGRAM TRANSLATIONS_DIR [--time-limit SECONDS] [--verbose] [--dump]
 
 It starts everything it needs on its own: an Xvfb on a free display, a private D-Bus session,
 the accessibility bus and its registry, then the program with a fresh virtual mouse and an
 empty data folder, in English. It walks to every screen and dialog by pressing controls through
 the AT-SPI action interface (xdotool where no action reaches), and prints one line per finding:
 
-    a11y: SCREEN: ROLE "NAME": RULE -- in ROLE "NAME" > ROLE "NAME" > ...
+    a11y: SCREEN: ROLE "NAME": RULE (DETAIL) -- WxH at X,Y in ROLE "NAME" > ROLE #INDEX > ...
 
 followed by the reason of each rule that fired. Exit status: 0 clean, 1 findings, 2 the tour
 could not be made (a screen that did not show, a helper that did not start, the time limit).
@@ -37,7 +37,7 @@ import time
 NON_CONTROL_ROLES = {"filler", "panel", "unknown", "label", "redundant object", "section",
                      "image", "frame", "invalid", "static"}
 PRESS_ACTIONS = {"press", "click", "toggle", "activate", "jump", "open", "showmenu",
-                 "show menu", "increase", "decrease"}
+                 "show menu"}
 # Qt answers these only once the menu they open has closed: such a button is clicked instead.
 MENU_ACTIONS = {"showmenu", "show menu"}
 
@@ -148,18 +148,21 @@ class Processes:
     def __init__(self):
         self.started = []
 
-    def start(self, argv, **kwargs):
+    def start(self, argv, stop=None, die_with_parent=True, **kwargs):
+        """Starts argv; `stop` replaces the plain SIGTERM when the process needs another way
+        to end (one that must not die before what it looks after)."""
         kwargs.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
-        self.started.append(process)
+        process = subprocess.Popen(argv, preexec_fn=_die_with_parent if die_with_parent else None,
+                                   **kwargs)
+        self.started.append((process, stop))
         return process
 
     def stop_all(self):
-        for process in reversed(self.started):
+        for process, stop in reversed(self.started):
             if process.poll() is None:
-                process.terminate()
-        deadline = time.monotonic() + 5
-        for process in reversed(self.started):
+                (stop or process.terminate)()
+        deadline = time.monotonic() + 8
+        for process, _stop in reversed(self.started):
             try:
                 process.wait(max(0.1, deadline - time.monotonic()))
             except subprocess.TimeoutExpired:
@@ -178,9 +181,19 @@ def _time_up(_signum, _frame):
 
 # --- The outer run: a display and a session bus ----------------------------------------------
 
-def outer(args):
+def stop_inner(pid_file, session):
+    try:
+        with open(pid_file, encoding="ascii") as f:
+            os.kill(int(f.read()), signal.SIGTERM)
+    except (OSError, ValueError):  # not started yet, or gone
+        session.terminate()
+
+
+def outer(_args):
     processes = Processes()
     read_end, write_end = os.pipe()
+    folder = tempfile.TemporaryDirectory(prefix="t3orb-a11y-session-")
+    pid_file = os.path.join(folder.name, "inner.pid")
     try:
         xvfb = processes.start(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
@@ -203,18 +216,25 @@ def outer(args):
         # check's own messages keep the real standard error through a copy of it.
         messages = os.dup(2)
         try:
-            inner = processes.start(
+            session = processes.start(
                 ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                 "--inner", "--messages-fd", str(messages)] + sys.argv[1:],
+                 "--inner", "--messages-fd", str(messages), "--pid-file", pid_file]
+                + sys.argv[1:],
+                # dbus-run-session ends its bus only when its command ends: a signal would
+                # leave the bus behind. So the inner run is asked to stop, and the session
+                # is not tied to this process either (the inner run stops at its own time
+                # limit, and sooner once Xvfb has gone).
+                stop=lambda: stop_inner(pid_file, session), die_with_parent=False,
                 env=env, pass_fds=(messages,), stderr=subprocess.DEVNULL)
         finally:
             os.close(messages)
-        return inner.wait()
+        return session.wait()
     finally:
         if write_end is not None:
             os.close(write_end)
         os.close(read_end)
         processes.stop_all()
+        folder.cleanup()
 
 
 # --- The inner run: accessibility bus, program, tour -----------------------------------------
@@ -274,6 +294,8 @@ def prepare_data_folder(root, translations):
 def inner(args):
     os.dup2(args.messages_fd, 2)
     os.close(args.messages_fd)
+    with open(args.pid_file, "w", encoding="ascii") as f:
+        f.write(str(os.getpid()))
     processes = Processes()
     signal.signal(signal.SIGTERM, _raise_on_signal)
     signal.signal(signal.SIGALRM, _time_up)
@@ -283,6 +305,10 @@ def inner(args):
         texts = json.load(f)
     findings = Findings()
     with tempfile.TemporaryDirectory(prefix="t3orb-a11y-") as root:
+        # The accessibility bus puts its socket in the runtime folder: one of its own.
+        runtime = os.path.join(root, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = runtime
         try:
             processes.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -366,10 +392,15 @@ def describe(acc):
 class Snapshot:
     """The shown part of the application's tree, read once."""
 
-    def __init__(self, app):
+    def __init__(self, root, part_of=None):
+        """Reads from `root` down; `part_of` is the node of an earlier snapshot that root is,
+        so that a part of the tree read again keeps its place (paths, indexes)."""
         self.nodes = []
         self._children = {}
-        self._read(app, None, [], 0)
+        if part_of is None:
+            self._read(root, None, [], 0)
+        else:
+            self._read(root, None, list(part_of.ancestors), part_of.index)
 
     def _read(self, acc, parent, ancestors, index):
         described = describe(acc)
@@ -394,6 +425,10 @@ class Snapshot:
                 continue
             if child is not None:
                 self._read(child, node, below, i)
+
+    def signature(self):
+        return [(n.role, n.name, n.index, len(n.ancestors), frozenset(n.states))
+                for n in self.nodes]
 
     def children(self, node):
         return self._children.get(id(node), [])
@@ -462,14 +497,28 @@ class Tour:
                 continue
         return None
 
-    def snapshot(self):
+    def snapshot(self, part=None):
+        """The whole application's tree, or only the part under node `part`."""
         if self.program.poll() is not None:
             raise TourError(f"the program exited with status {self.program.returncode}")
         try:
             self.app.clear_cache()
-        except Exception:
+        except Exception:  # nothing cached
             pass
-        return Snapshot(self.app)
+        return Snapshot(part.acc, part) if part is not None else Snapshot(self.app)
+
+    def steady(self, part=None, timeout=4.0):
+        """A snapshot taken once the tree stopped changing (two readings alike): what a press
+        changes may take a few turns of the program's event loop."""
+        last = self.snapshot(part)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pump(0.1)
+            snap = self.snapshot(part)
+            if snap.signature() == last.signature():
+                return snap
+            last = snap
+        return last
 
     def wait_for(self, what, test, timeout=10.0):
         """Snapshots until test(snapshot) gives something; returns (snapshot, that)."""
@@ -547,7 +596,8 @@ class Tour:
             if not ids:
                 raise TourError("the program's window is not on the display")
             self.window_id = ids[-1]
-        self.xdotool("windowfocus", "--sync", self.window_id)
+        self.xdotool("windowfocus", self.window_id)
+        pump(0.2)
 
     # Checking
 
@@ -597,9 +647,9 @@ class Tour:
             Atspi.Accessible.set_cache_mask(self.app, Atspi.Cache.NONE)
         except Exception:
             pass
-        snap, _ = self.wait_named("addDevice", timeout=20)
+        self.wait_named("addDevice", timeout=20)
         self.focus_window()
-        self.home(snap)
+        self.home(self.steady())
         self.device_screens()
 
     def home(self, snap):
@@ -670,8 +720,7 @@ class Tour:
         for key in self.SETTINGS_TABS:
             _, tab = self.wait_named(key)
             self.press(tab)
-            pump(0.4)
-            snap = self.snapshot()
+            snap = self.steady()
             screen = f"device: {self.t(key)}"
             self.check(screen, snap)
             self.check_tabs(screen, snap, self.SETTINGS_TABS, key)
@@ -687,8 +736,7 @@ class Tour:
         for key in self.PANEL_TABS:
             _, tab = self.wait_named(key)
             self.press(tab)
-            pump(0.4)
-            snap = self.snapshot()
+            snap = self.steady()
             here = f"{screen}: {self.t(key)}"
             self.check(here, snap)
             self.check_tabs(here, snap, self.PANEL_TABS, key)
@@ -708,10 +756,12 @@ class Tour:
                  if n is not restore and _focusable_shown(n)]
         if not names:
             raise TourError(f"{screen}: no button labels around the mouse picture")
+        picture = restore.parent
         for chosen in names:
-            label = self.hotspot_labels(names, screen).get(chosen)
+            label = self.hotspot_labels(names, screen, self.snapshot(picture)).get(chosen)
             self.press(label)
-            for name, node in self.hotspot_labels(names, screen).items():
+            for name, node in self.hotspot_labels(names, screen,
+                                                  self.steady(picture)).items():
                 on = "selected" in node.states or "checked" in node.states
                 if on != (name == chosen):
                     self.findings.add(screen, node, "hotspot-chosen-not-selected",
@@ -721,10 +771,9 @@ class Tour:
         self.xdotool("mousemove", "0", "0")
         pump(0.3)
 
-    def hotspot_labels(self, names, screen):
-        snap, restore = self.wait_named("restAllDefault")
-        labels = {n.name: n for n in snap.descendants(restore.parent)
-                  if n.name in names and _focusable_shown(n)}
+    @staticmethod
+    def hotspot_labels(names, screen, picture):
+        labels = {n.name: n for n in picture.nodes if n.name in names and _focusable_shown(n)}
         if len(labels) != len(names):
             raise TourError(f"{screen}: the button labels changed while chosen")
         return labels
@@ -743,12 +792,13 @@ class Tour:
                     "showing" not in after[0].states or
                     any(_acts(d) for d in snap.descendants(after[0]))):
                 candidates.append((node.path_text(), node.name, node.index))
+        panel = self.assignment_panel(snap)
         for path, name, index in candidates:
-            node, before = self.heading_and_body(path, name, index)
+            node, before = self.heading_and_body(panel, path, name, index)
             if node is None:
                 continue
             self.press(node)
-            pressed, after = self.heading_and_body(path, name, index)
+            pressed, after = self.heading_and_body(panel, path, name, index)
             if pressed is None or before == after:
                 continue
             expanded = "expanded" in pressed.states
@@ -771,9 +821,9 @@ class Tour:
             raise TourError("the assignment panel's tabs and search field are apart")
         return node
 
-    def heading_and_body(self, path, name, index):
+    def heading_and_body(self, panel, path, name, index):
         """The heading at that place and whether the box after it shows."""
-        snap = self.snapshot()
+        snap = self.steady(panel)
         node = next((n for n in snap.shown() if n.index == index and n.name == name and
                      n.path_text() == path), None)
         if node is None:
@@ -794,7 +844,7 @@ class Tour:
                                 lambda s: len(self.window_layers(s)) > covers)
         self.check(f"{screen}: macro creator", snap)
         self.key("Escape")
-        snap = self.snapshot()
+        snap = self.steady()
         if len(self.window_layers(snap)) > covers:
             leave = snap.find(self.t("exitMacro"))
             if not leave:
@@ -847,6 +897,7 @@ def main():
                         help="print the shown tree of every screen checked")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--messages-fd", type=int, default=2, help=argparse.SUPPRESS)
+    parser.add_argument("--pid-file", help=argparse.SUPPRESS)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, _raise_on_signal)
     signal.signal(signal.SIGINT, _raise_on_signal)
