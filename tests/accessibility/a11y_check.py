@@ -117,11 +117,13 @@ class Findings:
         self.lines.append(line)
         print(line, flush=True)
 
-    def report(self):
+    def report(self, complete=True):
         if not self.lines:
-            print("a11y: no findings", flush=True)
+            if complete:
+                print("a11y: no findings", flush=True)
             return
-        print(f"a11y: {len(self.lines)} finding(s); the rules that fired:", flush=True)
+        so_far = "" if complete else " before the tour stopped"
+        print(f"a11y: {len(self.lines)} finding(s){so_far}; the rules that fired:", flush=True)
         for rule in RULES:
             if rule in self.fired:
                 print(f"a11y:   {rule}: {RULES[rule][0]}", flush=True)
@@ -189,7 +191,7 @@ def stop_inner(pid_file, session):
         session.terminate()
 
 
-def outer(_args):
+def outer(args):
     processes = Processes()
     read_end, write_end = os.pipe()
     folder = tempfile.TemporaryDirectory(prefix="t3orb-a11y-session-")
@@ -228,7 +230,12 @@ def outer(_args):
                 env=env, pass_fds=(messages,), stderr=subprocess.DEVNULL)
         finally:
             os.close(messages)
-        return session.wait()
+        try:
+            # The inner run keeps its own time limit; this one only catches it hanging.
+            return session.wait(args.time_limit + 20)
+        except subprocess.TimeoutExpired:
+            print("a11y: the check did not stop at its time limit", flush=True)
+            return 2
     finally:
         if write_end is not None:
             os.close(write_end)
@@ -316,7 +323,8 @@ def inner(args):
             processes.start(["/usr/libexec/at-spi2-registryd"], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
             env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                       LANG="C.UTF-8", LC_ALL="C.UTF-8", **prepare_data_folder(root, args.translations))
+                       LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                       **prepare_data_folder(root, args.translations))
             env.pop("T3ORB_LOG", None)
             program = processes.start([args.program, "--simulate-afresh"], env=env,
                                       stdout=subprocess.DEVNULL,
@@ -324,11 +332,14 @@ def inner(args):
             tour = Tour(program, texts, findings, args.verbose, args.dump)
             tour.run()
         except TourError as error:
-            findings.report()
+            findings.report(complete=False)
             print(f"a11y: the tour stopped: {error}", flush=True)
             return 2
+        except SystemExit:
+            print("a11y: stopped by a signal", flush=True)
+            raise
         except Exception as error:  # pylint: disable=broad-except
-            findings.report()
+            findings.report(complete=False)
             print(f"a11y: the tour failed: {type(error).__name__}: {error}", flush=True)
             if args.verbose:
                 raise
@@ -534,16 +545,10 @@ class Tour:
         wait_until(what, attempt, timeout, 0.15)
         return found["result"]
 
-    def wait_named(self, key_or_text, roles=None, within_name=None, timeout=10.0, literal=False):
-        name = key_or_text if literal else self.t(key_or_text)
-
-        def test(snap):
-            nodes = snap.find(name, roles)
-            if within_name is not None:
-                nodes = [n for n in nodes if any(a[1] == within_name for a in n.ancestors)]
-            return nodes
-
-        snap, nodes = self.wait_for(f'"{name}" to show', test, timeout)
+    def wait_named(self, key, roles=None, timeout=10.0):
+        """Waits for a shown object named with the English text of `key`."""
+        name = self.t(key)
+        snap, nodes = self.wait_for(f'"{name}" to show', lambda s: s.find(name, roles), timeout)
         return snap, nodes[0]
 
     # Acting
@@ -642,11 +647,8 @@ class Tour:
         self.listener = Atspi.EventListener.new(self.on_focus)
         self.listener.register("object:state-changed:focused")
         self.app = wait_until("the program on the accessibility bus", self.find_app, 20, 0.2)
-        try:
-            from gi.repository import Atspi
-            Atspi.Accessible.set_cache_mask(self.app, Atspi.Cache.NONE)
-        except Exception:
-            pass
+        # Nothing read is kept: every reading asks the program again.
+        Atspi.Accessible.set_cache_mask(self.app, Atspi.Cache.NONE)
         self.wait_named("addDevice", timeout=20)
         self.focus_window()
         self.home(self.steady())
@@ -655,18 +657,17 @@ class Tour:
     def home(self, snap):
         self.check("home", snap)
 
-        _, language = self.wait_named("Language", literal=True)
-        self.press(language)
-        self.menu("home: language menu", language)
-
+        # The header's two menu buttons: the background one bears the background's name.
         backgrounds = {self.texts[k] for k in self.texts if k.startswith("bg_")}
-        background = next((n for n in snap.shown() if n.name in backgrounds
-                           and n.role in ("push button", "push button menu", "button menu")),
-                          None)
-        if background is None:
-            raise TourError("home: no background button")
-        self.press(background)
-        self.menu("home: background menu", background)
+        openers = [n for n in snap.shown() if MENU_ACTIONS & {a.lower() for a in n.actions}]
+        background = [n for n in openers if n.name in backgrounds]
+        language = [n for n in openers if n.name not in backgrounds]
+        if len(background) != 1 or len(language) != 1:
+            raise TourError(f"home: expected a background and a language menu, found {openers}")
+        self.press(language[0])
+        self.menu("home: language menu", language[0])
+        self.press(background[0])
+        self.menu("home: background menu", background[0])
 
         _, add = self.wait_named("addDevice")
         self.press(add)
@@ -677,9 +678,10 @@ class Tour:
 
         # The mouse's card: the one control of home that is not in its header.
         snap = self.snapshot()
-        header = {self.t("addDevice"), "Language"} | backgrounds
+        header = {self.t("addDevice")}
         cards = [n for n in snap.shown() if n.role in ("push button", "button") and
-                 n.name not in header and _acts(n)]
+                 n.name not in header and _acts(n) and
+                 not MENU_ACTIONS & {a.lower() for a in n.actions}]
         if not cards:
             raise TourError("home: no device card")
         self.press(cards[0])
