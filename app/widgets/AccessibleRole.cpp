@@ -18,14 +18,22 @@ bool selectable(QAccessible::Role role) {
            role == QAccessible::ListItem;
 }
 
-class RoleAccessible : public QAccessibleWidget {
+class RoleAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
     QString text(QAccessible::Text kind) const override {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget());
+        if (kind == QAccessible::Value) {
+            const QVariant text = widget()->property("valueText");
+            if (text.isValid())
+                return text.toString();
+            // A drop-down shows its choice as its text.
+            return button && role() == QAccessible::ComboBox ? button->text() : QString();
+        }
         QString value = QAccessibleWidget::text(kind);
-        if (kind == QAccessible::Name && value.isEmpty()) {
-            if (const auto *button = qobject_cast<const QAbstractButton *>(widget()))
+        if (kind == QAccessible::Name && value.isEmpty() && role() != QAccessible::ComboBox) {
+            if (button)
                 value = button->text();
         }
         return value;
@@ -56,9 +64,24 @@ public:
         return state;
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && role() == QAccessible::Slider)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // A slider's value is its widget's "position" within "minimum" and "maximum"; its text
+    // is "valueText". The owner moves it (from the keys), so a screen reader only reads it.
+    QVariant currentValue() const override { return widget()->property("position"); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return widget()->property("maximum"); }
+    QVariant minimumValue() const override { return widget()->property("minimum"); }
+    QVariant minimumStepSize() const override { return 0; }
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (role() != QAccessible::AlertMessage && role() != QAccessible::StaticText)
+        if (role() != QAccessible::AlertMessage && role() != QAccessible::StaticText &&
+            role() != QAccessible::Slider)
             names.prepend(pressAction());
         return names;
     }
@@ -80,7 +103,6 @@ public:
         QCoreApplication::sendEvent(widget(), &press);
         QCoreApplication::sendEvent(widget(), &release);
     }
-
 };
 
 QAccessibleInterface *roleFactory(const QString &, QObject *object) {

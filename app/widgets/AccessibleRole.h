@@ -16,6 +16,8 @@ namespace t3orb::ui {
 // QAbstractButton's check, or the values given with setAccessibleSelected() and
 // setAccessibleExpanded(), which also tell a listening screen reader that the state changed.
 // A control with a role gets the "press" action: a click for a button, Space for other widgets.
+// A slider reads its value from the widget's properties "position", "minimum", "maximum" and
+// "valueText".
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 void setAccessibleSelected(QWidget *widget, bool selected);
 void setAccessibleExpanded(QWidget *widget, bool expanded);

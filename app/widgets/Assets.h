@@ -23,4 +23,9 @@ QSize naturalSize(const QString &location);
 // An icon that renders the SVG anew for every size asked.
 QIcon icon(const QString &location);
 
+// What the logo picture ("logo.png") shows, for screen readers: the maker's name.
+inline QString logoName() {
+    return QStringLiteral("FERRONIX");
+}
+
 } // namespace t3orb::ui::assets

@@ -1,5 +1,6 @@
 #include "DropDown.h"
 
+#include "AccessibleRole.h"
 #include "Painting.h"
 #include "Theme.h"
 #include "ThemeSheets.h"
@@ -46,6 +47,7 @@ private:
 DropDown::DropDown(QWidget *parent)
     : QAbstractButton(parent), m_arrow(new QVariantAnimation(this)) {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::ComboBox);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,8 +1,10 @@
 #include "MarkedSlider.h"
 
+#include "AccessibleRole.h"
 #include "Painting.h"
 #include "Theme.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +29,7 @@ QFont smallFont(QFont font, int pixels, bool bold = false) {
 
 MarkedSlider::MarkedSlider(QWidget *parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::Slider);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -43,6 +46,10 @@ void MarkedSlider::setPosition(double position) {
     if (held == m_position)
         return;
     m_position = held;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_position);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 

@@ -13,6 +13,11 @@ namespace t3orb::ui {
 // what it shows is always the model's state.
 class MarkedSlider : public QWidget {
     Q_OBJECT
+    // What a screen reader reads of it.
+    Q_PROPERTY(double minimum READ minimum)
+    Q_PROPERTY(double maximum READ maximum)
+    Q_PROPERTY(double position READ position)
+    Q_PROPERTY(QString valueText READ valueText)
 public:
     struct Mark {
         double position;
@@ -34,6 +39,7 @@ public:
     // The text of the bubble above the thumb, shown while dragging or hovering the thumb. A
     // slider without one keeps no room for it.
     void setValueText(const QString &text);
+    const QString &valueText() const { return m_valueText; }
     bool valueTextShown() const;
     bool isDragging() const { return m_dragging; }
 

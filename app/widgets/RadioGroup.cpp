@@ -1,5 +1,6 @@
 #include "RadioGroup.h"
 
+#include "AccessibleRole.h"
 #include "Painting.h"
 #include "Theme.h"
 
@@ -22,6 +23,7 @@ RadioChoice::RadioChoice(const QString &text, QWidget *parent) : QAbstractButton
     setCheckable(true);
     setAutoExclusive(false);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::RadioButton);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);

@@ -1,5 +1,6 @@
 #include "Theme.h"
 
+#include "EnterClicks.h"
 #include "KeyboardFocusLook.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ void applyDarkTheme(QApplication &app) {
     app.setFont(font);
     app.setStyleSheet(styleSheet());
     ui::followKeyboardFocusLook(app);
+    ui::clickButtonsOnEnter(app);
 }
 
 } // namespace t3orb::theme

@@ -1,5 +1,6 @@
 #include "TickBox.h"
 
+#include "AccessibleRole.h"
 #include "Painting.h"
 #include "Theme.h"
 
@@ -23,6 +24,7 @@ TickBox::TickBox(const QString &text, QWidget *parent) : QAbstractButton(parent)
     setText(text);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::CheckBox);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,10 +1,12 @@
 #include "Toast.h"
 
+#include "AccessibleRole.h"
 #include "Assets.h"
 #include "Painting.h"
 #include "Theme.h"
 #include "ThemeSheets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,8 +76,10 @@ Toast::Toast(QWidget *window, const Notice &notice, bool closable)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground, false);
     setStyleSheet(theme::clearStyle());
-    setAccessibleName(title);
-    setAccessibleDescription(text);
+    // A notice is an alert to a screen reader, read out when it appears: its title and text.
+    setAccessibleRole(this, QAccessible::AlertMessage);
+    setAccessibleName(title.isEmpty() || text.isEmpty() ? title + text
+                                                        : title + QStringLiteral(": ") + text);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, closable ? 8 : 16, 12);
@@ -103,7 +107,8 @@ Toast::Toast(QWidget *window, const Notice &notice, bool closable)
     row->addLayout(column, 1);
     if (closable) {
         auto *close = new QToolButton(this);
-        close->setAccessibleName(QStringLiteral("Close"));
+        // Qt's own word for Close, in the language the program loaded Qt's texts in.
+        close->setAccessibleName(QCoreApplication::translate("QPlatformTheme", "Close"));
         close->setIcon(assets::icon(QStringLiteral("svgs/close.svg")));
         close->setIconSize(QSize(14, 14));
         close->setFixedSize(24, 24);
@@ -173,6 +178,7 @@ void Toast::arrange(QWidget *window) {
 
 void Toast::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    announce(this);
     if (m_timer->interval() > 0)
         m_timer->start();
 }

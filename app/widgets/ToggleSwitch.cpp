@@ -1,5 +1,6 @@
 #include "ToggleSwitch.h"
 
+#include "AccessibleRole.h"
 #include "Painting.h"
 #include "Theme.h"
 
@@ -18,6 +19,7 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent), m_slide(new QPropertyAnimation(this, "knob", this)) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::CheckBox);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_slide->setDuration(160);

@@ -1,4 +1,4 @@
-#include "host/RootView.h"
+#include "RootWindow.h"
 
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
@@ -44,55 +44,7 @@ using namespace t3orb::test;
 
 namespace {
 
-// The window's content over a program's worth of state, with a virtual mouse on its cable.
-struct Window {
-    explicit Window(Features features = {},
-                    sim::VirtualMouse::Link link = sim::VirtualMouse::Link::Cable)
-        : mouse(std::make_shared<sim::VirtualMouse>(link)) {
-        translator.applyLanguage(QStringLiteral("en_US"));
-        mouse->setStrict(true);
-        backend.plug(mouse);
-        sessions = std::make_unique<AppSessionHost>(backend, store, translator);
-        root = std::make_unique<host::RootView>(*sessions, std::move(features));
-        root->resize(1530, 865);
-        root->show();
-    }
-    ~Window() {
-        root.reset();
-        sessions.reset();
-        // Reads that the ended session cut short resume from the event loop; let them end.
-        spin(100);
-        EXPECT_EQ(mouse->malformedFrames(), 0);
-    }
-
-    DeviceContext &context() { return sessions->session().context(); }
-
-    ui::DeviceCard *firstCard() {
-        spinUntil([&] { return root->homeScreen() && !root->homeScreen()->cards().isEmpty(); });
-        return root->homeScreen() && !root->homeScreen()->cards().isEmpty()
-                   ? root->homeScreen()->cards().first()
-                   : nullptr;
-    }
-
-    // Clicks the mouse's card and waits for the device screens with the mouse's settings.
-    bool openMouse() {
-        ui::DeviceCard *card = firstCard();
-        if (!card)
-            return false;
-        QTest::mouseClick(card, Qt::LeftButton);
-        return spinUntil(
-            [&] { return root->settingsTabs() && context().mouseConfigInfo().has_value(); });
-    }
-
-    QTemporaryDir folder;
-    LocalStore store{folder.filePath(QStringLiteral("store.sqlite"))};
-    Translator translator{store};
-    SimulatedTime time;
-    sim::SimBackend backend{time.clock};
-    std::shared_ptr<sim::VirtualMouse> mouse;
-    std::unique_ptr<AppSessionHost> sessions;
-    std::unique_ptr<host::RootView> root;
-};
+using Window = RootWindow;
 
 TEST(RootView, TheCardOpensTheMouseOnTheDpiScreenAndTheBackArrowReturnsHome) {
     Window w;

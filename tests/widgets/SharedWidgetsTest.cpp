@@ -11,6 +11,7 @@
 #include "widgets/Toast.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
@@ -56,6 +57,10 @@ TEST(Toast, StacksAtTheTopCentreAndGoesAwayWhenClosed) {
                               "which may never be wider than its limit."),
                3000, QStringLiteral("Failed")});
     ASSERT_EQ(first->parentWidget(), &w.window);
+    // A screen reader hears it as an alert with its title and text.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(first);
+    EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Saved: The profile was saved."));
     EXPECT_LE(second->width(), Toast::MaxWidth);
     EXPECT_NEAR(first->x() + first->width() / 2.0, w.window.width() / 2.0, 1.0);
     EXPECT_GT(second->y(), first->geometry().bottom());

@@ -4,6 +4,7 @@
 #include "context/actions/RootScreenModel.h"
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
+#include "widgets/FocusTrap.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 
@@ -52,6 +53,8 @@ OfflineOverlay::OfflineOverlay(DeviceContext &context, RootScreenModel &root, QW
     : QWidget(parent), m_context(context), m_root(root) {
     setObjectName(QStringLiteral("offlineOverlay"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // The page under the overlay takes no key while it shows.
+    new FocusTrap(this);
 
     setStyleSheet(theme::offlineOverlayStyle());
     m_title = label(this, 18, false, false);

@@ -43,6 +43,7 @@ TopBar::TopBar(DeviceContext &context, RootScreenModel &root, QWidget *parent)
         logo->setPixmap(assets::pixmap(QStringLiteral("logo.png"), shown, devicePixelRatioF()));
         logo->setFixedSize(shown);
     }
+    logo->setAccessibleName(assets::logoName());
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 1);

@@ -56,7 +56,7 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
         logo->setPixmap(assets::pixmap(QStringLiteral("logo.png"), shown, devicePixelRatioF()));
         logo->setFixedSize(shown);
     }
-    logo->setAccessibleName(QStringLiteral("T3ORB"));
+    logo->setAccessibleName(assets::logoName());
 
     setStyleSheet(theme::homeStyle());
     m_backgroundButton = menuButton(QStringLiteral("svgs/image.svg"), this);
@@ -148,8 +148,11 @@ void HomeScreen::showTexts() {
     }
     const QString code = context.translator().lang();
     const Language *language = findLanguage(code);
-    m_languageButton->setText(language ? language->label : QStringLiteral("Language"));
-    m_languageButton->setAccessibleName(QStringLiteral("Language"));
+    const QString languageWord = context.t(QStringLiteral("language"));
+    m_languageButton->setText(language ? language->label : languageWord);
+    // Says what it is for and which language holds now.
+    m_languageButton->setAccessibleName(
+        language ? languageWord + QStringLiteral(": ") + language->label : languageWord);
     for (QAction *action : m_languageButton->menu()->actions())
         action->setChecked(action->data().toString() == code);
     showModel();

@@ -167,10 +167,6 @@ QString ButtonScreenModel::buttonName(int index) const {
     return QString::number(index + 1);
 }
 
-QString ButtonScreenModel::accessibleName(int index) const {
-    return QStringLiteral("%1: %2").arg(buttonName(index), buttonLabel(index));
-}
-
 int ButtonScreenModel::selected() const {
     return m_context.selKeyIndex();
 }

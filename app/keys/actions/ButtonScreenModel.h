@@ -92,8 +92,6 @@ public:
     QString buttonLabel(int index) const;
     // The button itself ("Forward"), from the layout.
     QString buttonName(int index) const;
-    // "Forward: Copy".
-    QString accessibleName(int index) const;
 
     int selected() const;
     // Selects a button; -1 selects none.

@@ -4,11 +4,14 @@
 #include "FunctionListPage.h"
 #include "TipListPage.h"
 
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/SideScroll.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +32,8 @@ PanelTabButton::PanelTabButton(QWidget *parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     // A tab keeps its whole title: the row scrolls instead of squeezing its tabs.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleRole(this, QAccessible::PageTab);
+    setAccessibleSelected(this, false);
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
@@ -38,6 +43,7 @@ void PanelTabButton::setChosen(bool chosen) {
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;
+    setAccessibleSelected(this, chosen);
     QFont f = font();
     f.setBold(chosen);
     setFont(f);
@@ -100,6 +106,8 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
     m_strip->setFixedHeight(StripHeight);
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the tabs themselves; the strip scrolls to the one with the focus.
+    m_strip->setFocusPolicy(Qt::NoFocus);
     makeSideScrolling(m_strip, theme::Panel);
     column->addWidget(m_strip);
     auto *rule = new QFrame(this);
@@ -112,6 +120,7 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
          {keys::FunctionTab::SystemKeys, keys::FunctionTab::KeyboardKeys,
           keys::FunctionTab::Commands}) {
         auto *page = new FunctionListPage(model, tab);
+        connect(page, &FunctionListPage::built, this, &AssignmentPanel::orderFocus);
         m_pages->addWidget(page);
         m_functionPages.append(page);
     }
@@ -120,6 +129,20 @@ AssignmentPanel::AssignmentPanel(ButtonScreenModel &model, QWidget *parent)
     m_pages->addWidget(m_combination);
     column->addWidget(m_pages, 1);
     retranslate();
+    // Rows a page adds later (a new macro) would come last in the window's Tab order: put
+    // them back in place whenever the focus comes into the panel.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            orderFocus();
+    });
+    orderFocus();
+}
+
+void AssignmentPanel::orderFocus() {
+    // Search, tabs, then the open page's content, as a person reads the panel.
+    QWidget *last = placeTabOrderAfter(m_search, m_strip);
+    for (int i = 0; i < m_pages->count(); ++i)
+        last = placeTabOrderAfter(last, m_pages->widget(i));
 }
 
 PanelTabButton *AssignmentPanel::tabButton(Tab tab) const {
@@ -151,6 +174,7 @@ void AssignmentPanel::setTabPage(Tab tab, QWidget *page) {
         m_rapidFire = nullptr;
     old->deleteLater();
     m_pages->setCurrentIndex(int(ButtonScreenModel::tabs().indexOf(m_model.currentTab())));
+    orderFocus();
 }
 
 void AssignmentPanel::retranslate() {

@@ -60,6 +60,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void orderFocus();
+
     ButtonScreenModel &m_model;
     QLineEdit *m_search;
     QScrollArea *m_strip;

@@ -91,7 +91,8 @@ void ButtonPicture::rebuildLabels() {
     m_labels.clear();
     m_shownHotspots = m_model.hotspots();
     m_links->setHotspots(m_shownHotspots);
-    QWidget *previous = nullptr;
+    // The hotspots follow Restore All Defaults in Tab order (they are made again later).
+    QWidget *previous = m_restoreAll;
     for (const keys::Hotspot &spot : std::as_const(m_shownHotspots)) {
         auto *label = new HotspotLabel(spot.index);
         m_body->addOverlay(label);
@@ -114,8 +115,7 @@ void ButtonPicture::rebuildLabels() {
             const qsizetype count = m_labels.size();
             m_labels[(at + direction + count) % count]->setFocus(Qt::TabFocusReason);
         });
-        if (previous)
-            setTabOrder(previous, label);
+        setTabOrder(previous, label);
         previous = label;
         m_labels.append(label);
     }
@@ -136,7 +136,8 @@ void ButtonPicture::refresh() {
     for (HotspotLabel *label : std::as_const(m_labels)) {
         const int index = label->index();
         label->setText(m_model.buttonLabel(index));
-        label->setAccessibleName(m_model.accessibleName(index));
+        label->setAccessibleName(m_model.buttonName(index));
+        label->setAccessibleDescription(m_model.buttonLabel(index));
         label->setSelected(index == selected);
         label->setHot(index == hovered);
         if (index == selected || index == hovered)

@@ -91,9 +91,7 @@ void KeyCaptureField::inputMethodEvent(QInputMethodEvent *event) {
 
 CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_tip(new QLabel(this)), m_keyCaption(caption(this)),
-      m_previewCaption(caption(this)), m_key(new KeyCaptureField(this)),
-      m_preview(new QLineEdit(this)), m_clear(new QToolButton(m_preview)),
-      m_save(new QPushButton(this)) {
+      m_previewCaption(caption(this)) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -114,6 +112,13 @@ CombinationEditor::CombinationEditor(ButtonScreenModel &model, QWidget *parent)
         m_modifiers.append(button);
     }
     column->addLayout(flags);
+
+    // Made after the modifiers, as they stand on the page: Tab goes in the order widgets were
+    // made (modifiers, the key, clear, Save).
+    m_key = new KeyCaptureField(this);
+    m_preview = new QLineEdit(this);
+    m_clear = new QToolButton(m_preview);
+    m_save = new QPushButton(this);
 
     column->addSpacing(4);
     column->addWidget(m_keyCaption);

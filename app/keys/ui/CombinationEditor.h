@@ -57,10 +57,10 @@ private:
     QLabel *m_keyCaption;
     QLabel *m_previewCaption;
     QList<QPushButton *> m_modifiers; // Ctrl, Shift, Alt, Win
-    KeyCaptureField *m_key;
-    QLineEdit *m_preview;
-    QToolButton *m_clear;
-    QPushButton *m_save;
+    KeyCaptureField *m_key = nullptr;
+    QLineEdit *m_preview = nullptr;
+    QToolButton *m_clear = nullptr;
+    QPushButton *m_save = nullptr;
 };
 
 } // namespace t3orb::ui

@@ -2,6 +2,7 @@
 
 #include "FunctionEntryButton.h"
 
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -35,6 +36,9 @@ FunctionListPage::FunctionListPage(ButtonScreenModel &model, keys::FunctionTab t
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the headings and entries themselves (the list scrolls to each); the list
+    // itself would be a stop that says and does nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_scroll, 1);
     connect(&model, &ButtonScreenModel::groupsChanged, this, &FunctionListPage::refresh);
     retranslate();
@@ -90,6 +94,7 @@ void FunctionListPage::build() {
     m_column->addStretch(1);
     m_scroll->setWidget(content);
     retranslate();
+    emit built();
 }
 
 FunctionEntryButton *
@@ -191,12 +196,16 @@ GroupHeading::GroupHeading(QWidget *parent) : QAbstractButton(parent) {
     f.setPixelSize(13);
     f.setBold(true);
     setFont(f);
+    // A button that folds its group: a screen reader says whether the group is open.
+    setAccessibleRole(this, QAccessible::Button);
+    setAccessibleExpanded(this, m_expanded);
 }
 
 void GroupHeading::setExpanded(bool expanded) {
     if (expanded == m_expanded)
         return;
     m_expanded = expanded;
+    setAccessibleExpanded(this, expanded);
     update();
 }
 

@@ -38,6 +38,10 @@ public:
     void retranslate();
     void refresh();
 
+signals:
+    // The headings and entries were made (they come after the rest of the window in Tab order).
+    void built();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

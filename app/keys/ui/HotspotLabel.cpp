@@ -1,6 +1,7 @@
 #include "HotspotLabel.h"
 
 #include "keys/actions/ButtonScreenModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
@@ -22,6 +23,9 @@ constexpr int GrowMs = 200;
 HotspotLabel::HotspotLabel(int index, QWidget *parent)
     : QWidget(parent), m_index(index), m_grow(new QVariantAnimation(this)) {
     setFocusPolicy(Qt::StrongFocus);
+    // One of the mouse's buttons, of which one is chosen: a radio button to a screen reader.
+    setAccessibleRole(this, QAccessible::RadioButton);
+    setAccessibleSelected(this, false);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -49,6 +53,7 @@ void HotspotLabel::setSelected(bool selected) {
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setAccessibleSelected(this, selected);
     fitToText(); // bold text is wider
     update();
 }

@@ -72,7 +72,7 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, ProfilePanelModel &model, Transl
     m_clear->setFixedSize(20, 20);
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setFocusPolicy(Qt::NoFocus);
-    m_clear->setAccessibleName(QStringLiteral("Clear"));
+    m_clear->setAccessibleName(translator.t(QStringLiteral("clear")));
     m_clear->setStyleSheet(theme::nameClearStyle());
     connect(m_clear, &QToolButton::clicked, m_field, [this] {
         m_field->clear();

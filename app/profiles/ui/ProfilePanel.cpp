@@ -10,6 +10,7 @@
 #include "profiles/actions/ProfilePanelModel.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
 #include "widgets/Toast.h"
@@ -114,6 +115,8 @@ ProfilePanel::ProfilePanel(DeviceContext &context, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(theme::clearScrollAreaStyle());
+    // Tab goes to the rows themselves (the list scrolls to each), not to a nameless list.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *listBox = new QWidget(scroll);
     m_list = new QVBoxLayout(listBox);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -159,6 +162,8 @@ void ProfilePanel::refresh() {
         m_list->insertWidget(int(m_rows.size()), row);
         m_rows.append(row);
     }
+    // Rows made now would come last in the window's Tab order: they follow Import, as on screen.
+    placeTabOrderAfter(m_import, m_list->parentWidget());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const auto &row = rows[i];
         m_rows[i]->showProfile(row.name, row.active, m_model->busy(), row.canRename, row.canDelete);

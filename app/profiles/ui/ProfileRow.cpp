@@ -1,6 +1,7 @@
 #include "ProfileRow.h"
 
 #include "i18n/Translator.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -24,6 +25,8 @@ ProfileRow::ProfileRow(int index, Translator &translator, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // One profile of the list is the one in use: a radio button to a screen reader.
+    setAccessibleRole(this, QAccessible::RadioButton);
 
     m_more = new QToolButton(this);
     m_more->setText(QStringLiteral("…"));
@@ -46,7 +49,19 @@ void ProfileRow::retranslate() {
     m_rename->setText(m_translator.t(QStringLiteral("rename")));
     m_export->setText(m_translator.t(QStringLiteral("export")));
     m_delete->setText(m_translator.t(QStringLiteral("delete")));
-    m_more->setAccessibleName(m_name);
+    nameForScreenReaders();
+}
+
+void ProfileRow::nameForScreenReaders() {
+    setAccessibleName(m_busy ? m_name + QStringLiteral(", ") +
+                                   m_translator.t(QStringLiteral("loading"))
+                             : m_name);
+    // The menu button says what it opens; its description says for which profile.
+    m_more->setAccessibleName(m_translator.t(QStringLiteral("moreActions")));
+    m_more->setAccessibleDescription(m_name);
+    // The keys a row takes, which nothing on the screen shows.
+    setAccessibleDescription(m_translator.t(QStringLiteral("profileRowKeys")));
+    setToolTip(accessibleDescription());
 }
 
 void ProfileRow::showProfile(const QString &name, bool active, bool busy, bool canRename,
@@ -54,10 +69,10 @@ void ProfileRow::showProfile(const QString &name, bool active, bool busy, bool c
     m_name = name;
     m_active = active;
     m_busy = busy;
+    setAccessibleSelected(this, active);
     m_rename->setEnabled(canRename);
     m_delete->setEnabled(canDelete);
-    setAccessibleName(busy ? name + QStringLiteral(" loading...") : name);
-    m_more->setAccessibleName(name);
+    nameForScreenReaders();
     update();
 }
 
@@ -128,6 +143,12 @@ void ProfileRow::keyPressEvent(QKeyEvent *event) {
         return;
     case Qt::Key_Menu:
         openMenu();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier)
+            openMenu();
+        else
+            QWidget::keyPressEvent(event);
         return;
     case Qt::Key_Up:
         emit focusMoveRequested(m_index, -1);

@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void nameForScreenReaders();
+
     int m_index;
     Translator &m_translator;
     QString m_name;

@@ -6,6 +6,7 @@
 #include "i18n/Translator.h"
 #include "settings/DpiScale.h"
 #include "settings/actions/DpiScreenModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/MarkedSlider.h"
 #include "widgets/NumberField.h"
 #include "widgets/Theme.h"
@@ -135,6 +136,8 @@ void DpiScreen::rebuildCards() {
             button->setStyleSheet(theme::tightButtonStyle());
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(QStringLiteral("%1 %2").arg(m_countLabel->text()).arg(n));
+            // One count of several holds: a radio button to a screen reader.
+            setAccessibleRole(button, QAccessible::RadioButton);
             connect(button, &QPushButton::clicked, m_model,
                     [model = m_model, n] { model->setLevelCount(n); });
             row->addWidget(button);
@@ -169,8 +172,10 @@ void DpiScreen::refresh() {
         card->field()->showText(m_model->fieldText(level));
     }
     m_marksShown = limits.marks;
-    for (int i = 0; i < m_countButtons.size(); ++i)
+    for (int i = 0; i < m_countButtons.size(); ++i) {
         m_countButtons[i]->setProperty("accent", i + 1 == m_model->levelCount());
+        setAccessibleSelected(m_countButtons[i], i + 1 == m_model->levelCount());
+    }
     for (QPushButton *button : std::as_const(m_countButtons)) {
         button->style()->unpolish(button);
         button->style()->polish(button);

@@ -1,10 +1,10 @@
 #include "SettingsTabButton.h"
 
+#include "widgets/AccessibleRole.h"
 #include "widgets/Assets.h"
 #include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace t3orb::ui {
@@ -33,12 +33,15 @@ SettingsTabButton::SettingsTabButton(const QString &key, const QString &icon, QW
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleRole(this, QAccessible::PageTab);
+    setAccessibleSelected(this, false);
 }
 
 void SettingsTabButton::setChosen(bool chosen) {
     if (m_chosen == chosen)
         return;
     m_chosen = chosen;
+    setAccessibleSelected(this, chosen);
     updateGeometry();
     update();
 }
@@ -51,14 +54,6 @@ QSize SettingsTabButton::sizeHint() const {
 
 QSize SettingsTabButton::minimumSizeHint() const {
     return sizeHint();
-}
-
-void SettingsTabButton::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void SettingsTabButton::paintEvent(QPaintEvent *) {

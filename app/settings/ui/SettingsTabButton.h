@@ -5,7 +5,7 @@
 namespace t3orb::ui {
 
 // One tab of the settings tabs: icon and title, in accent with a bar beneath (80 % of the tab's
-// width, 2 px) while chosen. Enter or Space chooses it like a click.
+// width, 2 px) while chosen; a page tab to a screen reader, selected while chosen.
 class SettingsTabButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,7 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_key;

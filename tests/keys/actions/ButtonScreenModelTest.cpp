@@ -128,7 +128,7 @@ TEST(ButtonScreenModel, AClickAssignsOnlyToASelectedButtonOtherThanTheLeftOne) {
     EXPECT_EQ(f.inProfile(4), f.context().mouseKeys()[4]);
     EXPECT_TRUE(f.mouseHolds(4, {0x30, 0xCD, 0, 0}));
     EXPECT_EQ(f.model->buttonLabel(4), "Play/Pause");
-    EXPECT_EQ(f.model->accessibleName(4), "Forward: Play/Pause");
+    EXPECT_EQ(f.model->buttonName(4), "Forward");
 
     // Keyboard keys and commands keep the untranslated name, so the label follows the language.
     f.model->clickEntry(FunctionTab::Commands, f.entryNamed(FunctionTab::Commands, "copy"));

@@ -16,6 +16,7 @@
 #include "widgets/MouseBodyView.h"
 #include "widgets/Toast.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,12 +98,18 @@ TEST(ButtonScreen, ShowsTheFiveHotspotsWhereTheLayoutPutsThem) {
     ui::HotspotLabel *right = s.label(1);
     EXPECT_EQ(right->boxRect().translated(right->pos()).left(), box.left() + 290);
     EXPECT_EQ(forward->text(), "Forward");
-    EXPECT_EQ(forward->accessibleName(), "Forward: Forward");
+    // Named once; what it does now is its description; a radio button with the chosen one checked.
+    EXPECT_EQ(forward->accessibleName(), "Forward");
+    EXPECT_EQ(forward->accessibleDescription(), "Forward");
 
     // Selecting lights the label and its dashes, which run only while the screen shows.
     QTest::mouseClick(forward, Qt::LeftButton);
     EXPECT_EQ(s.context().selKeyIndex(), 4);
     EXPECT_TRUE(forward->isSelected());
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(forward);
+    EXPECT_EQ(spoken->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(spoken->state().checked && spoken->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(s.label(1))->state().checked);
     EXPECT_TRUE(s.picture()->links()->lit().contains(4));
     EXPECT_TRUE(s.picture()->links()->dashesRunning());
     s.tabs->chooseTab(QStringLiteral("mousedpi"));
@@ -303,7 +310,8 @@ TEST(ButtonScreen, EveryThingWorksFromTheKeyboard) {
     ASSERT_TRUE(SettingsFixture::tabTo(mute, 200));
     QTest::keyClick(mute, Qt::Key_Return);
     EXPECT_TRUE(s.mouseHolds(2, {0x30, 0xE2, 0, 0}));
-    EXPECT_EQ(s.label(2)->accessibleName(), "Middle Button: Mute");
+    EXPECT_EQ(s.label(2)->accessibleName(), "Middle Button");
+    EXPECT_EQ(s.label(2)->accessibleDescription(), "Mute");
 
     // In the primary key field Ctrl+Z is a key like any other: it names Z and undoes nothing.
     QTest::mouseClick(s.panel()->tabButton(Tab::Combination), Qt::LeftButton);

@@ -222,7 +222,7 @@ TEST(ProfilePanel, SwitchingByClickOrKeyboardWritesTheProfileAndTheActiveRowSend
     EXPECT_EQ(QApplication::focusWidget(), f.row(1));
     QTest::keyClick(f.row(1), Qt::Key_Return);
     EXPECT_TRUE(f.model().busy());
-    EXPECT_TRUE(f.row(0)->accessibleName().endsWith(QStringLiteral("loading...")));
+    EXPECT_TRUE(f.row(0)->accessibleName().endsWith(QStringLiteral(", Loading")));
     QTest::mouseClick(f.row(0), Qt::LeftButton); // ignored while the switch runs
     ASSERT_TRUE(spinUntil([&] { return !f.model().busy(); }));
     EXPECT_TRUE(f.row(1)->isActive());
