@@ -214,6 +214,8 @@ def outer(args):
                 break
             number += chunk
         env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        # A desktop's own accessibility bus must not be the one read.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         # The session's daemon talks on standard error about limits it cannot raise; the
         # check's own messages keep the real standard error through a copy of it.
         messages = os.dup(2)
