@@ -12,11 +12,13 @@
 #include "host/RootView.h"
 #include "host/SingleInstance.h"
 #include "host/TrayIcon.h"
+#include "host/TrayStatusItems.h"
 #include "host/UnsavedChangeNotice.h"
 #include "host/VirtualMouseMenu.h"
 
 #include "context/AppSession.h"
 #include "context/Navigation.h"
+#include "context/actions/TrayStatus.h"
 #include "firmware/FirmwareRelease.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
@@ -178,7 +180,7 @@ int main(int argc, char **argv) {
                      &host::TrayIcon::updateTrayLanguage);
     translator.applyInitialLanguage();
     if (backends.simulated) {
-        tray.setExtraItems([&backends, &translator](QMenu &menu) {
+        tray.addExtraItems([&backends, &translator](QMenu &menu) {
             host::addVirtualMouseMenu(menu, *backends.simulated, translator);
         });
     }
@@ -186,6 +188,11 @@ int main(int argc, char **argv) {
     // Everything the screens hold in memory (device context with the stored mouse colour, HID
     // state, monitor); made anew when a granted device goes away.
     AppSessionHost sessions(*backend, store, translator);
+    // The tray tells of the mouse: battery and connection, its own DPI and rate changes.
+    TrayStatus trayStatus(store);
+    trayStatus.follow(sessions.session());
+    QObject::connect(&sessions, &AppSessionHost::sessionReplaced, &trayStatus, &TrayStatus::follow);
+    host::showTrayStatus(tray, trayStatus, translator);
     host::HistoryBack historyBack;
     app.installEventFilter(&historyBack);
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,

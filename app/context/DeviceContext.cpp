@@ -173,14 +173,20 @@ QCoro::Task<bool> DeviceContext::connectMouse(QList<HidFilter> filters, QString 
     mouse->addListener(QStringLiteral("statu"), [self](const DispatchRecord &record) {
         if (!self || !record.dpi || !record.reportRate)
             return;
+        const int dpiBefore = self->mouseDpi();
+        const int rateBefore = self->mouseReportRate();
         self->setMouseDpi(*record.dpi);
         self->setMouseReportRate(*record.reportRate);
+        const bool dpiChanged = self->mouseDpi() != dpiBefore;
+        const bool rateChanged = self->mouseReportRate() != rateBefore;
         if (auto config = self->mouseConfigInfo()) {
             config->dpi_index = *record.dpi;
             config->report_rate = *record.reportRate;
             self->setMouseConfigInfo(config);
             self->m_profile->updateMouseConfig(self->profileIndex(), *config);
         }
+        if (dpiChanged || rateChanged)
+            emit self->mouseChangedItsStatus(dpiChanged, rateChanged);
     });
     // A lambda inside a coroutine, which the check takes for the coroutine.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)

@@ -149,6 +149,9 @@ signals:
     void dpiSyncDataChanged();
     void mouseDpiChanged();
     void mouseReportRateChanged();
+    // The mouse itself changed its DPI level or polling rate (its own buttons), as it reported
+    // on its own; not sent for changes the program made.
+    void mouseChangedItsStatus(bool dpiLevelChanged, bool reportRateChanged);
     void batteryChanged();
     void chargeFlagChanged();
     void profileIndexChanged();

@@ -45,16 +45,16 @@ QAction *TrayIcon::quitAction() const {
     return nullptr;
 }
 
-void TrayIcon::setExtraItems(std::function<void(QMenu &)> add) {
-    m_extraItems = std::move(add);
+void TrayIcon::addExtraItems(std::function<void(QMenu &)> add) {
+    m_extraItems.push_back(std::move(add));
     replaceMenu(buildMenu(m_quitText));
 }
 
 std::unique_ptr<QMenu> TrayIcon::buildMenu(const QString &quitText) {
     m_quitText = quitText;
     auto menu = std::make_unique<QMenu>();
-    if (m_extraItems) {
-        m_extraItems(*menu);
+    for (const auto &add : m_extraItems) {
+        add(*menu);
         menu->addSeparator();
     }
     auto *quit = menu->addAction(quitText);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -30,8 +31,9 @@ public:
     QSystemTrayIcon &trayIcon() { return m_tray; }
     QMenu *menu() const { return m_menu.get(); }
     QAction *quitAction() const;
-    // Items put above "quit" each time the menu is built (in the language of that moment).
-    void setExtraItems(std::function<void(QMenu &)> add);
+    // Items put above "quit" each time the menu is built (in the language of that moment), in
+    // the order they were added, a separator after each group.
+    void addExtraItems(std::function<void(QMenu &)> add);
 
 signals:
     void quitRequested();
@@ -46,7 +48,7 @@ private:
     QSystemTrayIcon m_tray;
     std::unique_ptr<QMenu> m_menu;
     QString m_quitText;
-    std::function<void(QMenu &)> m_extraItems;
+    std::vector<std::function<void(QMenu &)>> m_extraItems;
 };
 
 } // namespace t3orb::host

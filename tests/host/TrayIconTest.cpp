@@ -1,5 +1,7 @@
 #include "host/TrayIcon.h"
+#include "context/actions/TrayStatus.h"
 #include "host/TrayLanguage.h"
+#include "host/TrayStatusItems.h"
 #include "host/VirtualMouseMenu.h"
 #include "i18n/Translator.h"
 #include "sim/Simulation.h"
@@ -112,7 +114,7 @@ TEST(TrayIconTest, TheVirtualMouseItemsUnplugAndPlugItInAndFollowTheLanguage) {
     t3orb::sim::SimBackend backend;
     t3orb::sim::SimulatedMouse mouse(backend, QString(), false);
     TrayIcon tray(QStringLiteral(":/icons/favicon.png"));
-    tray.setExtraItems([&](QMenu &menu) { addVirtualMouseMenu(menu, mouse, translator); });
+    tray.addExtraItems([&](QMenu &menu) { addVirtualMouseMenu(menu, mouse, translator); });
 
     auto item = [&](const char *name) {
         auto *sub = tray.menu()->findChild<QMenu *>(QStringLiteral("virtualMouse"));
@@ -142,4 +144,27 @@ TEST(TrayIconTest, TheVirtualMouseItemsUnplugAndPlugItInAndFollowTheLanguage) {
     emit tray.menu()->findChild<QMenu *>(QStringLiteral("virtualMouse"))->aboutToShow();
     EXPECT_TRUE(item("virtualMouseUnplugged")->isChecked());
     EXPECT_FALSE(item("virtualMouseReceiver")->isChecked());
+}
+
+TEST(TrayIconTest, TheStatusItemTurnsTheChangeNoticesOffAndTheTooltipFollows) {
+    QTemporaryDir folder;
+    t3orb::LocalStore store(folder.filePath(QStringLiteral("store.sqlite")));
+    t3orb::Translator translator(store);
+    translator.applyLanguage(QStringLiteral("en_US"));
+    t3orb::TrayStatus status(store);
+    TrayIcon tray;
+    showTrayStatus(tray, status, translator);
+    EXPECT_EQ(tray.trayIcon().toolTip(), QStringLiteral("FERRONIX T3ORB"));
+
+    QAction *notices = tray.menu()->findChild<QAction *>(QStringLiteral("trayChangeNotices"));
+    ASSERT_TRUE(notices);
+    EXPECT_EQ(notices->text(), QStringLiteral("Show DPI and polling rate changes"));
+    EXPECT_TRUE(notices->isChecked());
+    notices->toggle();
+    EXPECT_FALSE(status.changeNoticesOn());
+    // A menu made again (a new language) shows what is stored.
+    tray.updateTrayLanguage(QStringLiteral("en_US"));
+    notices = tray.menu()->findChild<QAction *>(QStringLiteral("trayChangeNotices"));
+    ASSERT_TRUE(notices);
+    EXPECT_FALSE(notices->isChecked());
 }
