@@ -115,8 +115,11 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object) {
     return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
-void notifyState(QWidget *widget, QAccessible::State changed) {
-    if (!QAccessible::isActive())
+// Keeps a state in `property` and tells a listening screen reader when it turns.
+void setState(QWidget *widget, const char *property, bool on, QAccessible::State changed) {
+    const QVariant before = widget->property(property);
+    widget->setProperty(property, on);
+    if ((before.isValid() && before.toBool() == on) || !QAccessible::isActive())
         return;
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
@@ -141,25 +144,17 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role) {
 }
 
 void setAccessibleSelected(QWidget *widget, bool selected) {
-    const QVariant before = widget->property(SelectedProperty);
-    widget->setProperty(SelectedProperty, selected);
-    if (before.isValid() && before.toBool() == selected)
-        return;
     QAccessible::State changed;
     changed.selected = true;
     changed.checked = true;
-    notifyState(widget, changed);
+    setState(widget, SelectedProperty, selected, changed);
 }
 
 void setAccessibleExpanded(QWidget *widget, bool expanded) {
-    const QVariant before = widget->property(ExpandedProperty);
-    widget->setProperty(ExpandedProperty, expanded);
-    if (before.isValid() && before.toBool() == expanded)
-        return;
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
-    notifyState(widget, changed);
+    setState(widget, ExpandedProperty, expanded, changed);
 }
 
 void announce(QWidget *widget) {

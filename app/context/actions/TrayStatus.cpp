@@ -32,6 +32,8 @@ void TrayStatus::follow(AppSession &session) {
         connect(context, signal, this, &TrayStatus::batteryChanged);
     connect(context, &DeviceContext::mouseChangedItsStatus, this,
             &TrayStatus::mouseChangedItsStatus);
+    // The translator outlives the sessions: one connection to it, not one per session.
+    disconnect(&context->translator(), nullptr, this, nullptr);
     connect(&context->translator(), &Translator::languageChanged, this,
             &TrayStatus::tooltipChanged);
     emit tooltipChanged();
