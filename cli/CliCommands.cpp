@@ -38,9 +38,10 @@ const QList<Command> &commands() {
          true, "", true, 0, setDpi},
         {"profile",
          "profile list | create NAME | rename N NAME | delete N | activate N | export N FILE | "
-         "import FILE",
-         "the mouse's profiles (N counts from 1; profile 1 is the onboard profile)", true,
-         "list export", true, 0, profileCommand},
+         "import FILE | programs N [add PROGRAM | remove PROGRAM] | follow on|off",
+         "the mouse's profiles (N counts from 1; profile 1 is the onboard profile); the programs "
+         "whose coming to the front makes a profile active, and whether profiles follow them",
+         true, "list export programs:3", true, 0, profileCommand},
         {"set",
          "set rate 125|250|500|1000 | debounce MS | lift-off 1|2 | scroll normal|reversed | "
          "angle-snapping|ripple-control|motion-sync on|off",
@@ -113,8 +114,19 @@ bool changesState(const QStringList &words) {
     if (!command || command->reads == QLatin1String("*"))
         return false;
     const QStringList reading = QString::fromLatin1(command->reads).split(u' ', Qt::SkipEmptyParts);
-    // A group's command without its action only prints its usage.
-    return reading.isEmpty() || (words.size() > 1 && !reading.contains(words[1]));
+    // A group's command without its action only prints its usage. "programs:3": the action only
+    // reads when it has at most three words.
+    if (reading.isEmpty())
+        return true;
+    if (words.size() < 2)
+        return false;
+    for (const QString &entry : reading) {
+        const QString action = entry.section(u':', 0, 0);
+        const int readingWords = entry.section(u':', 1).toInt();
+        if (action == words[1] && (readingWords == 0 || words.size() <= readingWords))
+            return false;
+    }
+    return true;
 }
 
 bool usesStore(const QStringList &words) {

@@ -3,7 +3,9 @@
 #include "context/AppSession.h"
 #include "context/DeviceContext.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfileStore.h"
 #include "profiles/actions/ProfilePanelModel.h"
+#include "profiles/actions/ProfileProgramsModel.h"
 
 #include <QSaveFile>
 
@@ -87,6 +89,35 @@ QCoro::Task<int> profileCommand(CliCommandContext &c) {
             co_return c.out.fail(BadUsage, text);
         }
         c.out.line(context.t(notice.textKey));
+    } else if (action == QLatin1String("programs") && (w.size() == 3 || w.size() == 5)) {
+        const auto index = indexAt(2);
+        const QString verb = w.value(3);
+        if (!index || (w.size() == 5 && verb != QLatin1String("add") &&
+                       verb != QLatin1String("remove")))
+            co_return usageError(c);
+        ProfileProgramsModel programs(context);
+        if (w.size() == 5) {
+            const auto result = verb == QLatin1String("add") ? programs.add(*index, w[4])
+                                                             : programs.remove(*index, w[4]);
+            if (result.outcome != ProfileProgramsModel::Outcome::Done)
+                co_return c.out.fail(result.outcome == ProfileProgramsModel::Outcome::NotStored
+                                         ? DeviceFailure
+                                         : BadUsage,
+                                     programs.outcomeText(result, w[4]));
+        }
+        nlohmann::json list = nlohmann::json::array();
+        for (const QString &program : programs.programs(*index)) {
+            c.out.line(program);
+            list.push_back(program.toStdString());
+        }
+        c.out.result()["programs"] = std::move(list);
+    } else if (action == QLatin1String("follow") && w.size() == 3 &&
+               (w[2] == QLatin1String("on") || w[2] == QLatin1String("off"))) {
+        const bool on = w[2] == QLatin1String("on");
+        if (!ProfileProgramsModel(context).setFollowing(on))
+            co_return c.out.fail(DeviceFailure, context.t(QStringLiteral("notSavedText")));
+        c.out.line(QStringLiteral("profiles follow the program in front: %1").arg(w[2]));
+        c.out.result()["follow"] = on;
     } else {
         co_return usageError(c);
     }

@@ -12,6 +12,7 @@
 #include "host/RootView.h"
 #include "host/SingleInstance.h"
 #include "host/TrayIcon.h"
+#include "host/TrayProfileItems.h"
 #include "host/TrayStatusItems.h"
 #include "host/UnsavedChangeNotice.h"
 #include "host/VirtualMouseMenu.h"
@@ -19,6 +20,7 @@
 #include "context/AppSession.h"
 #include "context/Navigation.h"
 #include "context/actions/TrayStatus.h"
+#include "profiles/actions/ProfileFollower.h"
 #include "firmware/FirmwareRelease.h"
 #include "hid/HidBackend.h"
 #include "hid/HidapiBackend.h"
@@ -193,6 +195,12 @@ int main(int argc, char **argv) {
     trayStatus.follow(sessions.session());
     QObject::connect(&sessions, &AppSessionHost::sessionReplaced, &trayStatus, &TrayStatus::follow);
     host::showTrayStatus(tray, trayStatus, translator);
+    host::addTrayProfiles(tray, sessions, translator);
+    // The active profile follows the program in front, when a person turned that on.
+    ProfileFollower follower;
+    follower.follow(sessions.session().context());
+    QObject::connect(&sessions, &AppSessionHost::sessionReplaced, &follower,
+                     [&follower](AppSession &session) { follower.follow(session.context()); });
     host::HistoryBack historyBack;
     app.installEventFilter(&historyBack);
     QObject::connect(&historyBack, &host::HistoryBack::backRequested, &sessions,

@@ -91,6 +91,17 @@ public:
     bool matchMode() const { return m_matchMode; }
     void setMatchMode(bool value);
 
+    // --- profile switches ---
+    // A switch of the active profile runs (its writes to the mouse have not all ended): the
+    // switches of the panel, the tray and the programs in front wait for it, never overlap.
+    bool profileSwitchRunning() const { return m_profileSwitchRunning; }
+    void setProfileSwitchRunning(bool value);
+    // Work that must not see the profile change under it (a macro recording, a firmware update)
+    // holds automatic switches back for as long as it keeps the returned token; a hand-made
+    // switch still goes. The token may outlive the context.
+    [[nodiscard]] std::shared_ptr<void> holdAutomaticSwitches();
+    bool automaticSwitchesHeld() const { return m_automaticSwitchHolds > 0; }
+
     // The open mouse, or none; set together with deviceStatus.
     const std::shared_ptr<MouseProtocol> &connectedMouse() const { return m_connectedMouse; }
 
@@ -160,6 +171,9 @@ signals:
     void deviceOnlineMapChanged();
     void showOfflineOverlayChanged();
     void matchModeChanged();
+    void profileSwitchRunningChanged();
+    // The last hold of automatic switches ended, or the first began.
+    void automaticSwitchesHeldChanged();
     void connectedMouseChanged();
 
 private:
@@ -219,6 +233,8 @@ private:
     DeviceOnlineMap m_deviceOnlineMap;
     bool m_showOfflineOverlay{false};
     bool m_matchMode{false};
+    bool m_profileSwitchRunning{false};
+    int m_automaticSwitchHolds{0};
 };
 
 } // namespace t3orb

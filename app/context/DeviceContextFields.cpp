@@ -2,6 +2,8 @@
 
 #include "protocol/DeviceLayout.h"
 
+#include <QPointer>
+
 #include <nlohmann/json.hpp>
 
 // The fields' setters: each announces a real change, and only that.
@@ -129,5 +131,19 @@ void DeviceContext::setShowOfflineOverlay(bool value) {
 
 void DeviceContext::setMatchMode(bool value) {
     assign(m_matchMode, value, &DeviceContext::matchModeChanged);
+}
+
+void DeviceContext::setProfileSwitchRunning(bool value) {
+    assign(m_profileSwitchRunning, value, &DeviceContext::profileSwitchRunningChanged);
+}
+
+std::shared_ptr<void> DeviceContext::holdAutomaticSwitches() {
+    if (m_automaticSwitchHolds++ == 0)
+        emit automaticSwitchesHeldChanged();
+    const QPointer<DeviceContext> self(this);
+    return {nullptr, [self](void *) {
+                if (self && --self->m_automaticSwitchHolds == 0)
+                    emit self->automaticSwitchesHeldChanged();
+            }};
 }
 } // namespace t3orb

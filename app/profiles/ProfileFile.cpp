@@ -73,6 +73,8 @@ ProfileImportOutcome importDocument(ProfileStore &store, const ordered_json &doc
     if (const auto name = data.find("name"); name != data.end() && !name->is_null())
         profile["name"] = freeName(profiles, *name);
     profile["active"] = false;
+    // The list has its own profile to come back to; the programs the file names come along.
+    profile.erase("returnProfile");
     profiles.push_back(std::move(profile));
     store.setProfiles(profiles);
     return ProfileImportOutcome::Imported;

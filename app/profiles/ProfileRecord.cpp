@@ -46,6 +46,28 @@ std::optional<MouseConfig> profileDefaultConfig(const ordered_json &profile) {
     return MouseConfig::fromJson(*it);
 }
 
+QStringList profilePrograms(const ordered_json &profile) {
+    QStringList programs;
+    if (!profile.is_object())
+        return programs;
+    const auto it = profile.find("programs");
+    if (it == profile.end() || !it->is_array())
+        return programs;
+    for (const auto &program : *it) {
+        // A file from elsewhere may hold anything here; only names count.
+        if (program.is_string() && !program.get<std::string>().empty())
+            programs.append(QString::fromStdString(program.get<std::string>()));
+    }
+    return programs;
+}
+
+bool isReturnProfile(const ordered_json &profile) {
+    if (!profile.is_object())
+        return false;
+    const auto it = profile.find("returnProfile");
+    return it != profile.end() && it->is_boolean() && it->get<bool>();
+}
+
 QStringList profileNames(const ordered_json &profiles) {
     QStringList names;
     if (!profiles.is_array())

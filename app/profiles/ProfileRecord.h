@@ -30,6 +30,13 @@ MouseKeyList profileMouseKeys(const nlohmann::ordered_json &profile);
 // The configuration record; none when the profile has no `defaultConfig` object.
 std::optional<MouseConfig> profileDefaultConfig(const nlohmann::ordered_json &profile);
 
+// The programs whose coming to the front makes the profile active ("programs", a list of
+// executable file names); empty when it names none. Readers that do not know the member keep it.
+QStringList profilePrograms(const nlohmann::ordered_json &profile);
+// Whether the profile is the one that comes back when no named program is in front
+// ("returnProfile": true); when none is, the last one chosen by hand comes back.
+bool isReturnProfile(const nlohmann::ordered_json &profile);
+
 // Names of a profile list, in order.
 QStringList profileNames(const nlohmann::ordered_json &profiles);
 // Position of the first active profile of a list, none when no profile is active.

@@ -83,6 +83,9 @@ void ProfileStore::createProfile(const QString &name, int sourceIndex) {
     ordered_json copy = profiles[sourceIndex];
     copy["name"] = name.toStdString();
     copy["active"] = false;
+    // A copy is a new profile of its own: the programs stay with the one they named.
+    copy.erase("programs");
+    copy.erase("returnProfile");
     profiles.push_back(std::move(copy));
     replaceAndPersist(std::move(profiles));
 }
@@ -166,21 +169,70 @@ void ProfileStore::updateMouseConfig(int index, const MouseConfig &config) {
     updateMouseConfig(index, config.toJson());
 }
 
-void ProfileStore::saveProfiles(const ordered_json &profiles) {
+bool ProfileStore::setProfilePrograms(int index, const QStringList &programs) {
+    if (!isValidIndex(index))
+        return false;
+    ordered_json profiles = *m_profiles;
+    ordered_json &profile = profiles[index];
+    if (programs.isEmpty()) {
+        profile.erase("programs");
+    } else {
+        ordered_json list = ordered_json::array();
+        for (const QString &program : programs)
+            list.push_back(program.toStdString());
+        profile["programs"] = std::move(list);
+    }
+    return replaceAndPersist(std::move(profiles));
+}
+
+bool ProfileStore::setReturnProfile(std::optional<int> index) {
+    if (index && !isValidIndex(*index))
+        return false;
+    ordered_json profiles = *m_profiles;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (!profiles[i].is_object())
+            continue;
+        if (index && static_cast<int>(i) == *index)
+            profiles[i]["returnProfile"] = true;
+        else
+            profiles[i].erase("returnProfile");
+    }
+    return replaceAndPersist(std::move(profiles));
+}
+
+bool ProfileStore::followPrograms() const {
+    return m_localStore.value(QString(FollowProgramsKey)) == QStringLiteral("1");
+}
+
+bool ProfileStore::setFollowPrograms(bool on) {
+    if (on == followPrograms())
+        return true;
+    if (!m_localStore.setValue(QString(FollowProgramsKey),
+                               on ? QStringLiteral("1") : QStringLiteral("0")))
+        return false;
+    qCInfo(lcProfiles) << "the active profile follows the program in front:" << on;
+    emit followProgramsChanged();
+    return true;
+}
+
+bool ProfileStore::saveProfiles(const ordered_json &profiles) {
     if (!profiles.is_array() || profiles.empty())
-        return;
+        return false;
     const QString key = storageKey(m_deviceKey);
-    if (!m_localStore.setValue(key, compactText(profiles)))
+    const bool saved = m_localStore.setValue(key, compactText(profiles));
+    if (!saved)
         qCWarning(lcProfiles) << "profile list of device" << m_deviceKey
                               << "kept for this run only: the local store could not write" << key;
     if (!m_readBack.isActive())
         m_readBack.start();
+    return saved;
 }
 
-void ProfileStore::replaceAndPersist(ordered_json profiles) {
+bool ProfileStore::replaceAndPersist(ordered_json profiles) {
     *m_profiles = std::move(profiles);
-    saveProfiles(*m_profiles);
+    const bool saved = saveProfiles(*m_profiles);
     emit profilesChanged();
+    return saved;
 }
 
 // The local store could lose or mangle a write without saying so; this only tells the log.

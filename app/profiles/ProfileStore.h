@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace t3orb {
 
@@ -60,19 +61,33 @@ public:
     // others stay, and members keep their stored order.
     void updateMouseConfig(int index, const nlohmann::ordered_json &partialConfig);
     void updateMouseConfig(int index, const MouseConfig &config);
+    // Replaces the programs the profile follows (see profilePrograms); an empty list removes the
+    // member. False when the profile does not exist or the list could not be stored.
+    bool setProfilePrograms(int index, const QStringList &programs);
+    // Makes the profile at `index` the one that comes back when no named program is in front;
+    // none: the last one chosen by hand does. False when it could not be stored.
+    bool setReturnProfile(std::optional<int> index);
+
+    // Whether the active profile follows the program in front (one switch for every mouse, off
+    // until a person turns it on). False when the change could not be stored: it keeps its value.
+    static constexpr QLatin1StringView FollowProgramsKey{"profileFollowPrograms"};
+    bool followPrograms() const;
+    bool setFollowPrograms(bool on);
 
     // Writes `profiles` under the current device key, unless it is empty, and checks the stored
     // text a moment later.
-    void saveProfiles(const nlohmann::ordered_json &profiles);
+    // False when the local store could not write it (the list then holds for this run only).
+    bool saveProfiles(const nlohmann::ordered_json &profiles);
 
     static QString storageKey(const QString &deviceId);
 
 signals:
     // The list changed; the active position may have moved.
     void profilesChanged();
+    void followProgramsChanged();
 
 private:
-    void replaceAndPersist(nlohmann::ordered_json profiles);
+    bool replaceAndPersist(nlohmann::ordered_json profiles);
     bool isValidIndex(int index) const;
     void keepUnreadable(const QString &text);
     void checkStoredText();

@@ -454,4 +454,12 @@ QString profileMenuStyle() {
         .arg(hex(Raised), hex(PanelBorder), hex(Text), hex(RaisedHover), hex(TrackInactive));
 }
 
+QString programListStyle() {
+    return QStringLiteral("QListWidget { background-color: %1; border: 1px solid %2;"
+                          " border-radius: 8px; padding: 4px; color: %3; font-size: 14px; }"
+                          "QListWidget::item { padding: 6px 10px; border-radius: 6px; }"
+                          "QListWidget::item:selected { background-color: %4; color: %3; }")
+        .arg(hex(Field), hex(PanelBorder), hex(Text), hex(Highlight));
+}
+
 } // namespace t3orb::theme

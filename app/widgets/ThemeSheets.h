@@ -124,5 +124,7 @@ QString offlineOverlayStyle();
 QString insertMenuStyle();
 // A profile row's menu.
 QString profileMenuStyle();
+// The list of a profile's programs.
+QString programListStyle();
 
 } // namespace t3orb::theme

@@ -880,6 +880,28 @@ class Tour:
             raise TourError(f"{screen}: no profile row with a menu button")
         self.press(openers[0])
         self.menu(f"{screen}: profile row menu", openers[0])
+        self.programs_dialog(screen, openers[0])
+
+    def programs_dialog(self, screen, opener):
+        """Opens a profile's programs from its row menu by keyboard, checks the dialog and
+        closes it with Escape."""
+        self.press(opener)
+        wanted = self.t("profilePrograms")
+        for _ in range(6):
+            self.focused = None
+            self.key("Down")
+            item = wait_until(f"{screen}: the row menu to take the focus",
+                              lambda: self.focused_item(), 5, 0.1)
+            if (describe(item) or ("", ""))[1] == wanted:
+                break
+        else:
+            raise TourError(f'{screen}: the row menu has no "{wanted}"')
+        self.key("Return")
+        snap, _ = self.wait_named("addRunningProgram", roles=("push button",))
+        self.check(f"{screen}: profile programs dialog", snap)
+        self.key("Escape")
+        self.wait_for("the programs dialog to close",
+                      lambda s: not s.find(self.t("addRunningProgram")))
 
     def factory_reset(self, screen):
         _, reset = self.wait_named("factoryRecovery")

@@ -227,3 +227,32 @@ TEST(Cli, UpdatesTheFirmwareFromAFileOverTheCable) {
 }
 
 } // namespace
+
+TEST(Cli, ProfilesNameTheirProgramsAndFollowingIsOneSwitch) {
+    Cli cli;
+    const auto words = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    ASSERT_EQ(cli.run(words("profile create Game")), 0);
+    json listed = cli.runJson(words("profile programs 2 add C:\\Games\\Shooter.exe"));
+    EXPECT_EQ(listed["programs"], json::array({"Shooter.exe"})) << "only the file name is kept";
+    ASSERT_EQ(cli.run(words("profile programs 2 add notepad")), 0);
+    EXPECT_EQ(cli.out, QStringLiteral("Shooter.exe\nnotepad\n"));
+
+    // One program switches to one profile; unknown names and actions are refused.
+    struct Refused {
+        const char *command;
+        int code;
+    };
+    for (const Refused &refused : {Refused{"profile programs 1 add shooter.EXE", 2},
+                                   Refused{"profile programs 2 remove calc", 2},
+                                   Refused{"profile programs 9", 2},
+                                   Refused{"profile programs 2 rename x", 2},
+                                   Refused{"profile follow maybe", 2}})
+        EXPECT_EQ(cli.run(words(refused.command)), refused.code) << refused.command;
+    EXPECT_EQ(cli.run(words("profile programs 1 add shooter.EXE")), 2);
+    EXPECT_TRUE(cli.err.contains(QStringLiteral("Game"))) << cli.err.toStdString();
+
+    EXPECT_EQ(cli.runJson(words("profile programs 2 remove SHOOTER.exe"))["programs"],
+              json::array({"notepad"}));
+    EXPECT_EQ(cli.runJson(words("profile follow on"))["follow"], true);
+    EXPECT_EQ(cli.runJson(words("profile follow off"))["follow"], false);
+}

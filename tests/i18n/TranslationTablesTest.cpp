@@ -19,7 +19,7 @@ TEST(TranslationTablesTest, TheTwentyBuiltInTablesAgree) {
     ASSERT_TRUE(
         TranslationTables::readTable(QStringLiteral(":/i18n/zh_CN.json"), &fallback, &error))
         << error.toStdString();
-    EXPECT_EQ(fallback.size(), 324);
+    EXPECT_EQ(fallback.size(), 336);
     EXPECT_FALSE(fallback.contains(QStringLiteral("createConfigName")));
 
     for (const Language &language : languages()) {

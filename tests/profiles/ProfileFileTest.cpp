@@ -48,6 +48,49 @@ TEST_F(ProfileFileTest, ExportWritesTheModelThenTheProfileAsStoredIndentedByTwo)
     EXPECT_FALSE(exportProfile(store, 2, Model, translator));
 }
 
+// The programs a profile names travel in its file as one more member: a reader that does not
+// know them keeps them, and a file without them, or with a list this program cannot use, loads.
+TEST_F(ProfileFileTest, ProgramsTravelWithTheProfileAndOddOnesAreIgnored) {
+    ASSERT_TRUE(store.setProfilePrograms(0, {QStringLiteral("game.exe")}));
+    ASSERT_TRUE(store.setReturnProfile(0));
+    const auto exported = exportProfile(store, 0, Model, translator);
+    ASSERT_TRUE(exported);
+    const json sent = json::parse(exported->content.toStdString());
+    EXPECT_EQ(sent["profileData"]["programs"], json::array({"game.exe"}));
+
+    const struct {
+        json programs;
+        QStringList read;
+    } cases[] = {
+        {json::array({"game.exe", 7, "", nullptr, "tool"}), {"game.exe", "tool"}},
+        {json("game.exe"), {}},
+        {json::object(), {}},
+    };
+    for (const auto &c : cases) {
+        json data = sent["profileData"];
+        data["name"] = "Imported";
+        data["programs"] = c.programs;
+        ASSERT_EQ(importProfileData(store, file(data), Model), ProfileImportOutcome::Imported);
+        const json imported = store.profiles().back();
+        EXPECT_EQ(profilePrograms(imported), c.read) << c.programs.dump();
+        EXPECT_EQ(imported["programs"], c.programs) << "kept as it came";
+        EXPECT_FALSE(isReturnProfile(imported)) << "the list keeps its own profile to come back to";
+        store.delProfile(store.count() - 1);
+    }
+
+    json old = sent["profileData"];
+    old.erase("programs");
+    old.erase("returnProfile");
+    ASSERT_EQ(importProfileData(store, file(old), Model), ProfileImportOutcome::Imported);
+    EXPECT_TRUE(profilePrograms(store.profiles().back()).isEmpty());
+
+    // A copy made in the panel is a profile of its own, not a second one for the same programs.
+    store.createProfile(QStringLiteral("Copy"), 0);
+    EXPECT_TRUE(profilePrograms(store.profiles().back()).isEmpty());
+    EXPECT_FALSE(isReturnProfile(store.profiles().back()));
+    EXPECT_TRUE(isReturnProfile(store.profiles()[0]));
+}
+
 TEST_F(ProfileFileTest, TheExportFileNameIsTheShownNameMadeSafe) {
     translator.applyLanguage(QStringLiteral("en_US"));
     EXPECT_EQ(exportProfile(store, 0, Model, translator)->suggestedFileName,

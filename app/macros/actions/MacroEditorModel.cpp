@@ -446,6 +446,7 @@ void MacroEditorModel::toggleRecording() {
         return;
     if (recording()) {
         m_recorder.stop();
+        m_switchHold.reset();
         qCInfo(lcMacros) << "recording stopped with" << m_macro.actions.size() << "actions";
         emit changed();
         return;
@@ -459,6 +460,8 @@ void MacroEditorModel::toggleRecording() {
     m_editingPause.reset();
     m_nameEditorOpen = false;
     m_recorder.start(m_macro.actions, recordingDelay());
+    // The profile stays as it is while the person records: no program in front switches it.
+    m_switchHold = m_context.holdAutomaticSwitches();
     emit changed();
 }
 
@@ -565,6 +568,7 @@ QCoro::Task<void> MacroEditorModel::saveAndExit() {
 
 void MacroEditorModel::exitWithoutSaving() {
     m_recorder.stop();
+    m_switchHold.reset();
     emit closeRequested();
 }
 

@@ -162,6 +162,8 @@ private:
     std::optional<qint64> recordingDelay() const;
 
     DeviceContext &m_context;
+    // Held while a recording runs (DeviceContext::holdAutomaticSwitches).
+    std::shared_ptr<void> m_switchHold;
     Mode m_mode;
     Step m_step = Step::Name;
     Macro m_macro;

@@ -1,6 +1,6 @@
 #include "ProfilePanelModel.h"
 
-#include "LoadProfile.h"
+#include "SwitchProfile.h"
 #include "context/DeviceContext.h"
 #include "i18n/Translator.h"
 #include "profiles/ProfileRecord.h"
@@ -39,6 +39,9 @@ ProfilePanelModel::ProfilePanelModel(DeviceContext &context, QObject *parent)
     : QObject(parent), m_context(context) {
     connect(&context.profile(), &ProfileStore::profilesChanged, this, &ProfilePanelModel::refresh);
     connect(&context, &DeviceContext::deviceNameChanged, this, &ProfilePanelModel::changed);
+    // A switch from anywhere (a row, the tray, the program in front) makes the rows wait.
+    connect(&context, &DeviceContext::profileSwitchRunningChanged, this,
+            &ProfilePanelModel::changed);
     connect(&context.translator(), &Translator::languageChanged, this, [this] {
         normalizeNames();
         refresh();
@@ -63,6 +66,10 @@ std::optional<int> ProfilePanelModel::activeRow() const {
             return int(i);
     }
     return std::nullopt;
+}
+
+bool ProfilePanelModel::busy() const {
+    return m_context.profileSwitchRunning();
 }
 
 bool ProfilePanelModel::canAdd() const {
@@ -110,25 +117,9 @@ void ProfilePanelModel::refresh() {
 }
 
 QCoro::Task<bool> ProfilePanelModel::switchTo(int index) {
-    if (m_busy || index < 0 || index >= m_rows.size() || m_rows[index].active)
+    if (index < 0 || index >= m_rows.size())
         co_return false;
-    ProfileStore &store = m_context.profile();
-    const nlohmann::ordered_json before = store.profiles()[std::size_t(index)];
-    m_busy = true;
-    emit changed();
-    QPointer<ProfilePanelModel> self(this);
-    // The profile as it was before it became active: its own record, not a merged one. Its
-    // writes start first and hand the first frame over at once; the list marks it active right
-    // after, in the same turn, so the mouse never waits for the disk.
-    QCoro::Task<void> load = loadCustomProfile(m_context, before);
-    m_context.setProfileIndex(index);
-    store.activeProfile(index);
-    co_await std::move(load);
-    if (!self)
-        co_return true;
-    m_busy = false;
-    emit changed();
-    co_return true;
+    co_return co_await switchProfile(m_context, index);
 }
 
 ProfileNameNotice ProfilePanelModel::createNotice(const QString &name) const {

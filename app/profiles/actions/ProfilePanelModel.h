@@ -41,7 +41,7 @@ public:
     std::optional<int> activeRow() const;
     // Create and import are offered below six profiles.
     bool canAdd() const;
-    bool busy() const { return m_busy; }
+    bool busy() const;
 
     // The panel came into view: loads the device's list when none is loaded yet and gives old
     // onboard names their key, so they show in the current language (done again at every
@@ -76,7 +76,6 @@ private:
 
     DeviceContext &m_context;
     QList<Row> m_rows;
-    bool m_busy = false;
 };
 
 } // namespace t3orb

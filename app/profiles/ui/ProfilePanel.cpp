@@ -1,6 +1,7 @@
 #include "ProfilePanel.h"
 
 #include "ProfileNameDialog.h"
+#include "ProfileProgramsDialog.h"
 #include "ProfileRow.h"
 
 #include "context/DeviceContext.h"
@@ -157,6 +158,7 @@ void ProfilePanel::refresh() {
         connect(row, &ProfileRow::clicked, this, &ProfilePanel::switchTo);
         connect(row, &ProfileRow::renameRequested, this, &ProfilePanel::openRenameDialog);
         connect(row, &ProfileRow::exportRequested, this, &ProfilePanel::exportProfile);
+        connect(row, &ProfileRow::programsRequested, this, &ProfilePanel::openProgramsDialog);
         connect(row, &ProfileRow::deleteRequested, this, &ProfilePanel::askDelete);
         connect(row, &ProfileRow::focusMoveRequested, this, &ProfilePanel::moveFocus);
         m_list->insertWidget(int(m_rows.size()), row);
@@ -227,6 +229,12 @@ void ProfilePanel::openRenameDialog(int index) {
                false);
     });
     keepDialog(dialog);
+}
+
+void ProfilePanel::openProgramsDialog(int index) {
+    if (index < 0 || index >= m_model->rows().size())
+        return;
+    keepDialog(new ProfileProgramsDialog(m_context, index, this));
 }
 
 void ProfilePanel::askDelete(int index) {

@@ -44,6 +44,7 @@ public:
 
     void openCreateDialog();
     void openRenameDialog(int index);
+    void openProgramsDialog(int index);
     void askDelete(int index);
     void exportProfile(int index);
     void importFromChooser();

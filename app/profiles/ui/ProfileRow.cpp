@@ -41,6 +41,7 @@ ProfileRow::ProfileRow(int index, Translator &translator, QWidget *parent)
     m_menu->setStyleSheet(theme::profileMenuStyle());
     m_rename = m_menu->addAction(QString(), this, [this] { emit renameRequested(m_index); });
     m_export = m_menu->addAction(QString(), this, [this] { emit exportRequested(m_index); });
+    m_programs = m_menu->addAction(QString(), this, [this] { emit programsRequested(m_index); });
     m_delete = m_menu->addAction(QString(), this, [this] { emit deleteRequested(m_index); });
     retranslate();
 }
@@ -48,6 +49,7 @@ ProfileRow::ProfileRow(int index, Translator &translator, QWidget *parent)
 void ProfileRow::retranslate() {
     m_rename->setText(m_translator.t(QStringLiteral("rename")));
     m_export->setText(m_translator.t(QStringLiteral("export")));
+    m_programs->setText(m_translator.t(QStringLiteral("profilePrograms")));
     m_delete->setText(m_translator.t(QStringLiteral("delete")));
     nameForScreenReaders();
 }

@@ -35,6 +35,7 @@ signals:
     void clicked(int index);
     void renameRequested(int index);
     void exportRequested(int index);
+    void programsRequested(int index);
     void deleteRequested(int index);
     // Up or Down on the keyboard: the row `steps` away should take the focus.
     void focusMoveRequested(int index, int steps);
@@ -61,6 +62,7 @@ private:
     QMenu *m_menu;
     QAction *m_rename;
     QAction *m_export;
+    QAction *m_programs;
     QAction *m_delete;
 };
 

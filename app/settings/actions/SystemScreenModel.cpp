@@ -130,6 +130,8 @@ QCoro::Task<bool> SystemScreenModel::updateFrom(QString location) {
         co_return false;
     const QPointer<SystemScreenModel> self(this);
     const std::shared_ptr<FirmwareUpdater> updater = m_updater;
+    // No program in front switches the profile while the mouse takes its new firmware.
+    const std::shared_ptr<void> switchHold = m_context.holdAutomaticSwitches();
     m_running = true;
     m_progressReset.reset();
     setProgress({0, QString(), QStringLiteral("loading")});

@@ -2,6 +2,7 @@
 
 #include "profiles/actions/ProfilePanelModel.h"
 #include "profiles/ui/ProfileNameDialog.h"
+#include "profiles/ui/ProfileProgramsDialog.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
 #include "widgets/ConfirmDialog.h"
@@ -9,9 +10,12 @@
 #include "widgets/Toast.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -317,3 +321,43 @@ TEST(ProfilePanel, AnExportThatCannotBeWrittenWhereChosenGoesToTheFallbackFolder
 }
 
 } // namespace
+
+// The row's menu opens the programs of that profile; the dialog shows what the store holds and
+// tells why a program cannot be added.
+TEST(ProfilePanel, TheProgramsDialogNamesProgramsTurnsFollowingOnAndChoosesTheReturn) {
+    PanelFixture f;
+    f.model().create(QStringLiteral("Game"));
+    f.panel->openProgramsDialog(1);
+    auto *dialog = qobject_cast<ui::ProfileProgramsDialog *>(f.panel->openDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->programList()->count(), 0);
+
+    f.chosenOpen = QStringLiteral("/opt/games/shooter");
+    dialog->addProgram(QStringLiteral("/opt/games/shooter"));
+    dialog->addProgram(QStringLiteral("Shooter"));
+    ASSERT_EQ(dialog->programList()->count(), 1);
+    EXPECT_EQ(dialog->programList()->item(0)->text(), QStringLiteral("shooter"));
+    EXPECT_TRUE(dialog->shownError().contains(QStringLiteral("shooter"))) << "already named";
+
+    // The store refuses: the switch shows what still holds, and the dialog says so.
+    f.store.failNextWrites(1);
+    dialog->followSwitch()->click();
+    EXPECT_FALSE(dialog->followSwitch()->isChecked());
+    EXPECT_EQ(dialog->shownError(), f.translator.t(QStringLiteral("notSavedText")));
+    dialog->followSwitch()->click();
+    EXPECT_TRUE(f.context().profile().followPrograms());
+
+    QComboBox *back = dialog->returnChoice();
+    ASSERT_EQ(back->count(), 3) << "the last chosen by hand, then each profile";
+    back->setCurrentIndex(2);
+    emit back->activated(2);
+    EXPECT_TRUE(isReturnProfile(f.context().profile().profiles()[1]));
+
+    // Another profile cannot take the same program.
+    f.panel->openProgramsDialog(0);
+    dialog = qobject_cast<ui::ProfileProgramsDialog *>(f.panel->openDialog());
+    ASSERT_TRUE(dialog);
+    dialog->addProgram(QStringLiteral("shooter"));
+    EXPECT_EQ(dialog->programList()->count(), 0);
+    EXPECT_TRUE(dialog->shownError().contains(QStringLiteral("Game")));
+}
