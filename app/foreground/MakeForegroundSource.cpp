@@ -2,6 +2,9 @@
 #include "ForegroundSource.h"
 #include "RunningProgramsSource.h"
 
+#ifdef Q_OS_WIN
+#include "WindowsForegroundSource.h"
+#endif
 #ifdef T3ORB_HAVE_XCB
 #include "X11ForegroundSource.h"
 #endif
@@ -25,6 +28,11 @@ bool isX11Session() {
 } // namespace
 
 std::unique_ptr<ForegroundSource> makeForegroundSource() {
+#ifdef Q_OS_WIN
+    auto windows = std::make_unique<WindowsForegroundSource>();
+    if (windows->hooked())
+        return windows;
+#endif
 #ifdef T3ORB_HAVE_XCB
     if (isX11Session()) {
         auto x11 = std::make_unique<X11ForegroundSource>();
