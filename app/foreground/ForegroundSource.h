@@ -22,6 +22,8 @@ public:
     using QObject::QObject;
     ~ForegroundSource() override = default;
 
+    // Fixed for a source's life, but for one turn: a front-window source that loses its window
+    // system becomes a running-programs source, and sends programsChanged().
     virtual Kind kind() const = 0;
     virtual QStringList programs() const = 0;
 

@@ -1,0 +1,3 @@
+#include "ForegroundLogging.h"
+
+Q_LOGGING_CATEGORY(lcForeground, "t3orb.foreground")
