@@ -35,6 +35,9 @@ signals:
 // The source of this platform and session, chosen at run time: the foreground window's process
 // on Windows, the window manager's active window on X11, else the running programs.
 std::unique_ptr<ForegroundSource> makeForegroundSource();
+// Whether this platform and session say which window is in front (Windows, X11); where they do
+// not, the source made is the running programs'.
+bool frontWindowKnownHere();
 
 // Every program that runs now, by executable file name, sorted, without repeats; for a person
 // to pick one from.

@@ -27,6 +27,16 @@ bool isX11Session() {
 
 } // namespace
 
+bool frontWindowKnownHere() {
+#if defined(Q_OS_WIN)
+    return true;
+#elif defined(T3ORB_HAVE_XCB)
+    return isX11Session();
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<ForegroundSource> makeForegroundSource() {
 #ifdef Q_OS_WIN
     auto windows = std::make_unique<WindowsForegroundSource>();

@@ -61,6 +61,10 @@ ProfileProgramsModel::Result ProfileProgramsModel::remove(int index, const QStri
     return {};
 }
 
+bool ProfileProgramsModel::frontWindowKnown() {
+    return frontWindowKnownHere();
+}
+
 bool ProfileProgramsModel::following() const {
     return m_context.profile().followPrograms();
 }

@@ -116,14 +116,16 @@ TEST(ProfileFollower, WaitsForARecordingAnUpdateOrAWriteInProgress) {
     EXPECT_EQ(f.profilesWritten(), 1);
 
     // The front changes while a switch by hand is still writing the mouse: the follower waits
-    // for it and then writes once.
+    // for it to end, then writes its own profile once.
+    f.focus(QStringLiteral("explorer.exe"));
+    ASSERT_EQ(f.active(), 0);
     QCoro::Task<bool> byHand = switchProfile(f.context(), 1);
     EXPECT_TRUE(f.context().profileSwitchRunning());
-    f.front->bringToFront(QStringLiteral("explorer.exe"));
+    f.front->bringToFront(QStringLiteral("game.exe"));
     EXPECT_TRUE(run(std::move(byHand)));
     spin(ProfileFollower::SettleMs * 3);
-    EXPECT_EQ(f.active(), 1) << "the hand's choice is what comes back";
-    EXPECT_EQ(f.profilesWritten(), 2);
+    EXPECT_EQ(f.active(), 2);
+    EXPECT_EQ(f.profilesWritten(), 4) << "game, back, work by hand, game";
 }
 
 TEST(ProfileFollower, AnUnpluggedMouseOrADeletedProfileSwitchesNothing) {

@@ -169,7 +169,8 @@ TEST(ProfilePanel, RenameAcceptsSpecialCharactersAndSpacesAndTheOwnNameButNotAno
     const QList<QAction *> actions = f.row(0)->menu()->actions();
     EXPECT_FALSE(actions[0]->isEnabled());
     EXPECT_TRUE(actions[1]->isEnabled());
-    EXPECT_FALSE(actions[2]->isEnabled());
+    EXPECT_TRUE(actions[2]->isEnabled()) << "its programs";
+    EXPECT_FALSE(actions[3]->isEnabled());
     f.row(0)->menu()->hide();
     f.row(0)->setFocus();
     QTest::keyClick(f.row(0), Qt::Key_F2);
@@ -337,7 +338,7 @@ TEST(ProfilePanel, TheProgramsDialogNamesProgramsTurnsFollowingOnAndChoosesTheRe
     dialog->addProgram(QStringLiteral("Shooter"));
     ASSERT_EQ(dialog->programList()->count(), 1);
     EXPECT_EQ(dialog->programList()->item(0)->text(), QStringLiteral("shooter"));
-    EXPECT_TRUE(dialog->shownError().contains(QStringLiteral("shooter"))) << "already named";
+    EXPECT_EQ(dialog->shownError(), QStringLiteral("Shooter already switches to “Game”."));
 
     // The store refuses: the switch shows what still holds, and the dialog says so.
     f.store.failNextWrites(1);
