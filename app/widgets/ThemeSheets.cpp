@@ -462,4 +462,30 @@ QString programListStyle() {
         .arg(hex(Field), hex(PanelBorder), hex(Text), hex(Highlight));
 }
 
+QString panelCheckBoxStyle() {
+    return QStringLiteral("QCheckBox { background: transparent; color: %1; font-size: 14px;"
+                          " spacing: 10px; }"
+                          "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 4px;"
+                          " border: 1px solid %2; background-color: %3; }"
+                          "QCheckBox::indicator:hover { border-color: %4; }"
+                          "QCheckBox::indicator:checked { background-color: %4; border-color: %4;"
+                          " image: url(%5); }")
+        .arg(hex(TextSoft), hex(TrackInactive), hex(Field), hex(Accent),
+             ui::assets::resourcePath(QStringLiteral("svgs/check.svg")));
+}
+
+QString panelComboStyle() {
+    return QStringLiteral("QComboBox { background-color: %1; color: %2; border: 1px solid %3;"
+                          " border-radius: 8px; padding: 6px 30px 6px 12px; font-size: 14px; }"
+                          "QComboBox:hover, QComboBox:focus { border-color: %4; }"
+                          "QComboBox::drop-down { border: none; width: 28px; }"
+                          "QComboBox::down-arrow { image: url(%5); width: 12px; height: 12px; }"
+                          "QComboBox QAbstractItemView { background-color: %6; color: %2;"
+                          " border: 1px solid %3; selection-background-color: %7;"
+                          " outline: none; padding: 4px; }")
+        .arg(hex(Field), hex(Text), hex(PanelBorder), hex(Accent),
+             ui::assets::resourcePath(QStringLiteral("svgs/chevron-down.svg")), hex(Raised),
+             hex(RaisedHover));
+}
+
 } // namespace t3orb::theme

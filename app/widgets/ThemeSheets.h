@@ -126,5 +126,8 @@ QString insertMenuStyle();
 QString profileMenuStyle();
 // The list of a profile's programs.
 QString programListStyle();
+// A check box and a drop-down list on a dialog's panel.
+QString panelCheckBoxStyle();
+QString panelComboStyle();
 
 } // namespace t3orb::theme

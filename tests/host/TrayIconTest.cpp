@@ -1,6 +1,8 @@
 #include "host/TrayIcon.h"
+#include "context/ContextFixture.h"
 #include "context/actions/TrayStatus.h"
 #include "host/TrayLanguage.h"
+#include "host/TrayProfileItems.h"
 #include "host/TrayStatusItems.h"
 #include "host/VirtualMouseMenu.h"
 #include "i18n/Translator.h"
@@ -167,4 +169,47 @@ TEST(TrayIconTest, TheStatusItemTurnsTheChangeNoticesOffAndTheTooltipFollows) {
     notices = tray.menu()->findChild<QAction *>(QStringLiteral("trayChangeNotices"));
     ASSERT_TRUE(notices);
     EXPECT_FALSE(notices->isChecked());
+}
+
+// The tray lists the mouse's profiles as the store holds them when the menu opens, switches
+// without the window, and carries the switch that lets the profile follow the program in front.
+TEST(TrayIconTest, TheProfilesMenuSwitchesWithoutTheWindow) {
+    using namespace t3orb;
+    test::ContextFixture f;
+    f.plugMouse();
+    AppSessionHost sessions(f.backend, f.store, f.translator);
+    DeviceContext &context = sessions.session().context();
+    {
+        const QSignalBlocker quiet(&sessions.session().navigation());
+        sessions.session().navigation().push(
+            Navigation::withProductName(QStringLiteral("/"), QStringLiteral("T3ORB")));
+    }
+    ASSERT_TRUE(test::run(
+        context.connectMouse(ConnectionLifecycle::deviceFilters(), QStringLiteral("T3ORB"))));
+    context.profile().createProfile(QStringLiteral("Game"), 0);
+
+    TrayIcon tray;
+    addTrayProfiles(tray, sessions, f.translator);
+    auto *profiles = tray.menu()->findChild<QMenu *>(QStringLiteral("trayProfiles"));
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(profiles->title(), QStringLiteral("Profiles"));
+    emit profiles->aboutToShow();
+    QList<QAction *> items = profiles->actions();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Onboard Profile"));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Game"));
+    EXPECT_FALSE(items[1]->isChecked());
+
+    items[1]->trigger();
+    ASSERT_TRUE(test::spinUntil([&] { return !context.profileSwitchRunning(); }));
+    EXPECT_EQ(activeProfileIndex(context.profile().profiles()), 1);
+    emit profiles->aboutToShow();
+    items = profiles->actions();
+    EXPECT_TRUE(items[1]->isChecked()) << "the menu shows what the store holds when it opens";
+
+    QAction *follow = profiles->findChild<QAction *>(QStringLiteral("followPrograms"));
+    ASSERT_TRUE(follow);
+    follow->toggle();
+    EXPECT_TRUE(context.profile().followPrograms());
 }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -97,7 +98,7 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
 
     m_follow = new QCheckBox(tr.t(QStringLiteral("followPrograms")), this);
     m_follow->setAccessibleName(m_follow->text());
-    m_follow->setStyleSheet(theme::dialogTextStyle());
+    m_follow->setStyleSheet(theme::panelCheckBoxStyle());
     column->addWidget(m_follow);
     if (!ProfileProgramsModel::frontWindowKnown()) {
         column->addSpacing(6);
@@ -113,7 +114,8 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     column->addWidget(returnLabel);
     column->addSpacing(6);
     m_return = new QComboBox(this);
-    m_return->setMinimumHeight(34);
+    m_return->setMinimumHeight(36);
+    m_return->setStyleSheet(theme::panelComboStyle());
     m_return->setAccessibleName(returnLabel->text());
     returnLabel->setBuddy(m_return);
     column->addWidget(m_return);
@@ -122,6 +124,10 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_remove, &QPushButton::clicked, this, &ProfileProgramsDialog::removeSelected);
+    // Delete in the list removes the chosen program, as the button does.
+    auto *removeKey = new QShortcut(QKeySequence::Delete, m_list, nullptr, nullptr,
+                                    Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, &ProfileProgramsDialog::removeSelected);
     connect(m_addRunning, &QPushButton::clicked, this, &ProfileProgramsDialog::chooseRunning);
     connect(m_addFile, &QPushButton::clicked, this, &ProfileProgramsDialog::chooseFile);
     connect(m_follow, &QCheckBox::toggled, this, [this](bool on) {
