@@ -151,7 +151,9 @@ QCoro::Task<void> ProfileFollower::switchTo(int index, QString name) {
     const QPointer<DeviceContext> context(m_context);
     qCInfo(lcProfiles).noquote() << "the program in front asks for profile" << index + 1;
     const bool switched = co_await switchProfile(*context, index);
-    if (!switched)
+    if (switched)
+        qCInfo(lcProfiles) << "the mouse has profile" << index + 1 << "for the program in front";
+    else
         qCWarning(lcProfiles).noquote() << "could not switch to profile" << index + 1 << "(" << name
                                         << ") for the program in front";
     if (self)
