@@ -18,6 +18,7 @@
 #include "keys/ui/ButtonScreen.h"
 #include "profiles/actions/ProfilePanelModel.h"
 #include "profiles/ui/ProfileNameDialog.h"
+#include "profiles/ui/ProfileProgramsDialog.h"
 #include "profiles/ui/ProfilePanel.h"
 #include "profiles/ui/ProfileRow.h"
 #include "settings/actions/SystemScreenModel.h"
@@ -221,6 +222,15 @@ void renderProfileScenes(Program &program, Shots &shots) {
         settle();
         shots.save(withDialog(program.window, *rename), QStringLiteral("profile-rename-error"));
         rename->close();
+    }
+    panel.openProgramsDialog(1);
+    if (auto *programs = qobject_cast<ui::ProfileProgramsDialog *>(panel.openDialog())) {
+        programs->addProgram(QStringLiteral("C:/Games/Shooter.exe"));
+        programs->addProgram(QStringLiteral("editor.exe"));
+        programs->addProgram(QStringLiteral("shooter.exe")); // the refusal shows
+        settle();
+        shots.save(withDialog(program.window, *programs), QStringLiteral("profile-programs"));
+        programs->close();
     }
     panel.askDelete(1);
     if (QDialog *remove = panel.openDialog()) {

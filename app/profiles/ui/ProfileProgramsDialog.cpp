@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace t3orb::ui {
 
 namespace {
@@ -33,7 +35,6 @@ constexpr int ListHeight = 132;
 ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, QWidget *parent)
     : PanelDialog(parent), m_context(context),
       m_model(std::make_unique<ProfileProgramsModel>(context)), m_index(index) {
-    setFixedWidth(Width);
     Translator &tr = context.translator();
     const QString profile = tr.t(profileName(context.profile().profiles()[std::size_t(index)]));
 
@@ -63,10 +64,11 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     m_list->setAccessibleName(tr.t(QStringLiteral("profilePrograms")));
     m_list->setStyleSheet(theme::programListStyle());
     column->addWidget(m_list);
-    m_empty = new QLabel(tr.t(QStringLiteral("noPrograms")), m_list);
+    // The empty list says so in its middle.
+    m_empty = new QLabel(tr.t(QStringLiteral("noPrograms")), m_list->viewport());
     m_empty->setStyleSheet(theme::noteStyle());
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setGeometry(0, 0, Width - 40, ListHeight);
+    (new QVBoxLayout(m_list->viewport()))->addWidget(m_empty);
     column->addSpacing(10);
 
     auto *buttons = new QHBoxLayout;
@@ -82,6 +84,9 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     }
     buttons->addStretch(1);
     column->addLayout(buttons);
+    // Long button texts (German, Russian …) widen the dialog rather than being cut.
+    const QMargins margins = column->contentsMargins();
+    setFixedWidth(std::max(Width, buttons->sizeHint().width() + margins.left() + margins.right()));
 
     m_error = new QLabel(this);
     m_error->setWordWrap(true);
