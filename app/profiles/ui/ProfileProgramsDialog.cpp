@@ -36,7 +36,7 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     : PanelDialog(parent), m_context(context),
       m_model(std::make_unique<ProfileProgramsModel>(context)), m_index(index) {
     Translator &tr = context.translator();
-    const QString profile = tr.t(profileName(context.profile().profiles()[std::size_t(index)]));
+    const QString profile = tr.t(profileNames(context.profile().profiles()).value(index));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 16, 24);
