@@ -92,8 +92,8 @@ QCoro::Task<int> profileCommand(CliCommandContext &c) {
     } else if (action == QLatin1String("programs") && (w.size() == 3 || w.size() == 5)) {
         const auto index = indexAt(2);
         const QString verb = w.value(3);
-        if (!index || (w.size() == 5 && verb != QLatin1String("add") &&
-                       verb != QLatin1String("remove")))
+        if (!index ||
+            (w.size() == 5 && verb != QLatin1String("add") && verb != QLatin1String("remove")))
             co_return usageError(c);
         ProfileProgramsModel programs(context);
         if (w.size() == 5) {

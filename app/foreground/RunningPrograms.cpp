@@ -105,6 +105,9 @@ QString executableOf(const QByteArray &processFolder) {
     const QLatin1String deleted(" (deleted)");
     if (path.endsWith(deleted))
         path.chop(deleted.size());
+    // A program started from memory (a sandbox's helper) has no file: its own name is in comm.
+    if (path.startsWith(QLatin1String("/memfd:")))
+        return {};
     return path;
 }
 

@@ -242,11 +242,10 @@ TEST(Cli, ProfilesNameTheirProgramsAndFollowingIsOneSwitch) {
         const char *command;
         int code;
     };
-    for (const Refused &refused : {Refused{"profile programs 1 add shooter.EXE", 2},
-                                   Refused{"profile programs 2 remove calc", 2},
-                                   Refused{"profile programs 9", 2},
-                                   Refused{"profile programs 2 rename x", 2},
-                                   Refused{"profile follow maybe", 2}})
+    for (const Refused &refused :
+         {Refused{"profile programs 1 add shooter.EXE", 2},
+          Refused{"profile programs 2 remove calc", 2}, Refused{"profile programs 9", 2},
+          Refused{"profile programs 2 rename x", 2}, Refused{"profile follow maybe", 2}})
         EXPECT_EQ(cli.run(words(refused.command)), refused.code) << refused.command;
     EXPECT_EQ(cli.run(words("profile programs 1 add shooter.EXE")), 2);
     EXPECT_TRUE(cli.err.contains(QStringLiteral("Game"))) << cli.err.toStdString();

@@ -33,6 +33,7 @@ protected:
         process(2, nullptr, "", "kthreadd\n");                            // a kernel thread
         process(105, nullptr, "x", QByteArray(100, 'n'));                 // comm too long to be one
         process(106, nullptr);                                            // gone while read
+        process(107, "/memfd:sealed-91173221a7ea (deleted)", "x", "runc\n"); // run from memory
         ASSERT_TRUE(QFile::link(QStringLiteral("100"), dir.filePath(QStringLiteral("self"))));
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sys")));
     }
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(ForegroundProcTree, ListsEachProgramOnceSortedWithoutKernelThreads) {
     EXPECT_EQ(t3orb::runningProgramsIn(dir.path()),
-              QStringList({"bash", "Game.bin", "vim", "ZSH"}));
+              QStringList({"bash", "Game.bin", "runc", "vim", "ZSH"}));
 }
 
 TEST_F(ForegroundProcTree, NamesOneProcessByTheSameRule) {
@@ -68,8 +69,8 @@ TEST_F(ForegroundProcTree, NamesOneProcessByTheSameRule) {
         qint64 pid;
         const char *program;
     } cases[] = {
-        {100, "Game.bin"}, {102, "vim"}, {104, "bash"}, {2, ""},
-        {105, ""},         {106, ""},    {999, ""},     {0, ""},
+        {100, "Game.bin"}, {102, "vim"}, {104, "bash"}, {2, ""},       {105, ""},
+        {106, ""},         {999, ""},    {0, ""},       {107, "runc"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(t3orb::programOfProcessIn(dir.path(), c.pid), QString::fromUtf8(c.program))

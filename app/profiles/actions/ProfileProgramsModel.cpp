@@ -94,10 +94,10 @@ QString ProfileProgramsModel::outcomeText(const Result &result, const QString &p
     case Outcome::AlreadyNamed:
     case Outcome::NamedElsewhere: {
         const QStringList names = profileNames(m_context.profile().profiles());
-        return translator.t(QStringLiteral("programNamedByProfile"),
-                            {{QStringLiteral("program"), programFileName(program)},
-                             {QStringLiteral("profile"),
-                              translator.t(names.value(result.otherProfile))}});
+        return translator.t(
+            QStringLiteral("programNamedByProfile"),
+            {{QStringLiteral("program"), programFileName(program)},
+             {QStringLiteral("profile"), translator.t(names.value(result.otherProfile))}});
     }
     case Outcome::NotNamed:
     case Outcome::NoSuchProfile:

@@ -16,9 +16,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -51,9 +51,8 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     column->addLayout(head);
     column->addSpacing(14);
 
-    auto *lead = new QLabel(tr.t(QStringLiteral("profileProgramsLead"),
-                                 {{QStringLiteral("profile"), profile}}),
-                            this);
+    auto *lead = new QLabel(
+        tr.t(QStringLiteral("profileProgramsLead"), {{QStringLiteral("profile"), profile}}), this);
     lead->setWordWrap(true);
     lead->setStyleSheet(theme::dialogTextStyle());
     column->addWidget(lead);
@@ -130,8 +129,8 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
             [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_remove, &QPushButton::clicked, this, &ProfileProgramsDialog::removeSelected);
     // Delete in the list removes the chosen program, as the button does.
-    auto *removeKey = new QShortcut(QKeySequence::Delete, m_list, nullptr, nullptr,
-                                    Qt::WidgetShortcut);
+    auto *removeKey =
+        new QShortcut(QKeySequence::Delete, m_list, nullptr, nullptr, Qt::WidgetShortcut);
     connect(removeKey, &QShortcut::activated, this, &ProfileProgramsDialog::removeSelected);
     connect(m_addRunning, &QPushButton::clicked, this, &ProfileProgramsDialog::chooseRunning);
     connect(m_addFile, &QPushButton::clicked, this, &ProfileProgramsDialog::chooseFile);

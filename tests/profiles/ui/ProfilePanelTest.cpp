@@ -2,8 +2,8 @@
 
 #include "profiles/actions/ProfilePanelModel.h"
 #include "profiles/ui/ProfileNameDialog.h"
-#include "profiles/ui/ProfileProgramsDialog.h"
 #include "profiles/ui/ProfilePanel.h"
+#include "profiles/ui/ProfileProgramsDialog.h"
 #include "profiles/ui/ProfileRow.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/FileDialogs.h"
