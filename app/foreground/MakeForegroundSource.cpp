@@ -44,14 +44,11 @@ std::unique_ptr<ForegroundSource> makeForegroundSource() {
         return windows;
 #endif
 #ifdef T3ORB_HAVE_XCB
-    if (isX11Session()) {
-        auto x11 = std::make_unique<X11ForegroundSource>();
-        if (x11->connected())
-            return x11;
-        // It said why; the running programs take over below.
-    } else {
-        qCInfo(lcForeground) << "Not an X11 session: no common way to see the window in front";
-    }
+    // A server that cannot be reached, then or later, hands over to the running programs inside
+    // the source, which says why.
+    if (isX11Session())
+        return std::make_unique<X11ForegroundSource>();
+    qCInfo(lcForeground) << "Not an X11 session: no common way to see the window in front";
 #endif
     qCInfo(lcForeground) << "Following the running programs, checked every"
                          << RunningProgramsSource::DefaultInterval.count() << "ms";

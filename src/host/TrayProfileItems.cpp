@@ -24,9 +24,8 @@ void fillProfiles(QMenu &menu, DeviceContext &context, Translator &translator) {
     // The choices of the last opening go with their actions.
     qDeleteAll(menu.findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     const bool open = context.deviceStatus() && context.connectedMouse();
-    ProfilePanelModel panel(context);
-    if (open)
-        panel.show();
+    // The rows as the store holds them now (the connect sequence loaded the mouse's list).
+    const ProfilePanelModel panel(context);
     auto *choices = new QActionGroup(&menu);
     const QPointer<DeviceContext> alive(&context);
     for (qsizetype i = 0; i < panel.rows().size(); ++i) {

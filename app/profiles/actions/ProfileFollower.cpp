@@ -80,12 +80,6 @@ void ProfileFollower::follow(DeviceContext &context) {
         frontChanged();
 }
 
-std::optional<ForegroundSource::Kind> ProfileFollower::sourceKind() const {
-    if (!m_source)
-        return std::nullopt;
-    return m_source->kind();
-}
-
 void ProfileFollower::applySetting() {
     const bool on = m_context && m_context->profile().followPrograms();
     if (on == watching())
@@ -147,7 +141,6 @@ void ProfileFollower::check() {
 }
 
 QCoro::Task<void> ProfileFollower::switchTo(int index, QString name) {
-    const QPointer<ProfileFollower> self(this);
     const QPointer<DeviceContext> context(m_context);
     qCInfo(lcProfiles).noquote() << "the program in front asks for profile" << index + 1;
     const bool switched = co_await switchProfile(*context, index);
@@ -156,8 +149,6 @@ QCoro::Task<void> ProfileFollower::switchTo(int index, QString name) {
     else
         qCWarning(lcProfiles).noquote() << "could not switch to profile" << index + 1 << "(" << name
                                         << ") for the program in front";
-    if (self)
-        emit self->followed(index, switched);
 }
 
 } // namespace t3orb

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace t3orb {
 
@@ -41,11 +40,6 @@ public:
     void follow(DeviceContext &context);
     // Whether a source is watched now.
     bool watching() const { return m_source != nullptr; }
-    std::optional<ForegroundSource::Kind> sourceKind() const;
-
-signals:
-    // A switch this follower started has ended; `switched` is false when it did not go through.
-    void followed(int index, bool switched);
 
 private:
     void applySetting();

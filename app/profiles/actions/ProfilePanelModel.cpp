@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
 #include <QSet>
 
 namespace t3orb {
