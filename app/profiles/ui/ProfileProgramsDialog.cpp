@@ -125,8 +125,9 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     column->addWidget(m_return);
 
     setAccessibleName(title);
-    connect(m_list, &QListWidget::itemSelectionChanged, this,
-            [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
+    // Delete acts on the current program, as the Delete key does.
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_remove->setEnabled(row >= 0); });
     connect(m_remove, &QPushButton::clicked, this, &ProfileProgramsDialog::removeSelected);
     // Delete in the list removes the chosen program, as the button does.
     auto *removeKey =
@@ -171,7 +172,7 @@ void ProfileProgramsDialog::refresh() {
             m_list->setCurrentRow(row);
     }
     m_empty->setVisible(programs.isEmpty());
-    m_remove->setEnabled(!m_list->selectedItems().isEmpty());
+    m_remove->setEnabled(m_list->currentRow() >= 0);
     {
         const QSignalBlocker quiet(m_follow);
         m_follow->setChecked(m_model->following());
