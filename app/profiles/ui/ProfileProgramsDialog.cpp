@@ -90,9 +90,17 @@ ProfileProgramsDialog::ProfileProgramsDialog(DeviceContext &context, int index, 
     m_error = new QLabel(this);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(theme::fieldErrorStyle());
+    // The dialog keeps one size while it is open (a frameless window that grows may be placed
+    // anew by the window manager): the message has room for two lines from the start.
+    m_error->ensurePolished();
+    m_error->setFixedHeight(2 * m_error->fontMetrics().lineSpacing() + 6);
+    QSizePolicy keepRoom = m_error->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_error->setSizePolicy(keepRoom);
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_error->hide();
     column->addWidget(m_error);
-    column->addSpacing(16);
+    column->addSpacing(6);
 
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
