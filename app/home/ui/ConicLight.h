@@ -28,11 +28,26 @@ public:
     // QConicalGradient's angle).
     const QImage &draw(double startAngle);
 
+    // Still pictures above and below the light, of its device size: `under` lies beneath it,
+    // `over` on top, and the light shows within `shape` (Alpha8: how much of each pixel it
+    // covers). Set again whenever one of them changes.
+    void setLayers(const QImage &under, const QImage &shape, const QImage &over);
+    // The three layers with the light at `startAngle` degrees, as painting them one over the
+    // other would give. Where the light is clear or outside its shape, the pixel is the two
+    // still layers', worked out once in setLayers(); only the lit part of the turn is blended
+    // each frame.
+    const QImage &drawBetween(double startAngle);
+
 private:
+    // The step that pixels of angle 0 show at `startAngle`.
+    static int offsetAt(double startAngle);
+
     static constexpr int Steps = 4096; // a turn
     std::vector<quint16> m_angles;     // per pixel, in Steps of a turn
     std::array<QRgb, Steps> m_colours{};
     QImage m_image;
+    QImage m_under, m_shape, m_over;
+    QImage m_still; // `over` on `under`
 };
 
 } // namespace t3orb::ui

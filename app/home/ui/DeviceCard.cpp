@@ -103,34 +103,80 @@ void DeviceCard::leaveEvent(QEvent *event) {
 
 void DeviceCard::paintEvent(QPaintEvent *) {
     m_loop->painted();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The card sits raised above its place; the space below it is its shadow.
-    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
-    QRectF shadow = card.translated(0, Raise);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::CardShadow);
-    painter.drawRoundedRect(shadow, Radius, Radius);
-
-    // The running light, as a picture redrawn for each turn of the light.
+    // Only the light moves: what lies under it and over it is drawn once for each look of the
+    // card, and each frame lays the three down together as one picture.
     const qreal ratio = devicePixelRatioF();
-    const QSize device = (card.size() * ratio).toSize();
-    if (m_light.deviceSize() != device || m_light.pixelRatio() != ratio)
-        m_light.prepare(device, ratio, QPointF(device.width(), device.height()) / 2);
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
+    const bool glowing = m_hovered || hasFocus();
+    const QString layersKey = QStringLiteral("%1x%2@%3|%4|%5|%6|%7")
+                                  .arg(device.width())
+                                  .arg(device.height())
+                                  .arg(ratio)
+                                  .arg(glowing)
+                                  .arg(m_fill.rgba())
+                                  .arg(font().key(), text());
+    if (layersKey != m_layersKey) {
+        m_layersKey = layersKey;
+        m_light.prepare(device, ratio, card.center() * ratio);
+        m_light.setLayers(underLayer(device, ratio), shapeLayer(device, ratio),
+                          overLayer(device, ratio, glowing));
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(), m_light.drawBetween(-m_turnDegrees));
+}
+
+namespace {
+
+QImage clearLayer(QSize device, qreal ratio, QImage::Format format) {
+    QImage layer(device, format);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+} // namespace
+
+// The shadow in the space below the card, and the card's sheen.
+QImage DeviceCard::underLayer(QSize device, qreal ratio) const {
+    QImage layer = clearLayer(device, ratio, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
+    painter.setBrush(theme::CardShadow);
+    painter.drawRoundedRect(card.translated(0, Raise), Radius, Radius);
     painter.setBrush(theme::CardSheen);
     painter.drawRoundedRect(card, Radius, Radius);
-    painter.setBrushOrigin(card.topLeft());
-    painter.setBrush(QBrush(m_light.draw(-m_turnDegrees)));
-    painter.drawRoundedRect(card, Radius, Radius);
-    painter.setBrushOrigin(0, 0);
+    return layer;
+}
 
+// Where the light shows: the card's rounded outline.
+QImage DeviceCard::shapeLayer(QSize device, qreal ratio) const {
+    QImage layer = clearLayer(device, ratio, QImage::Format_Alpha8);
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -Raise), Radius, Radius);
+    return layer;
+}
+
+// The inside of the card over the light: its fill, the glow while the pointer or the focus is
+// on it, the name and the picture.
+QImage DeviceCard::overLayer(QSize device, qreal ratio, bool glowing) const {
+    QImage layer = clearLayer(device, ratio, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
     const QRectF inner = card.adjusted(Border, Border, -Border, -Border);
     QColor fill = m_fill;
     fill.setAlphaF(0.9);
     painter.setBrush(fill);
     painter.drawRoundedRect(inner, Radius - Border, Radius - Border);
 
-    if (m_hovered || hasFocus()) {
+    if (glowing) {
         QPainterPath clip;
         clip.addRoundedRect(inner, Radius - Border, Radius - Border);
         painter.save();
@@ -155,11 +201,12 @@ void DeviceCard::paintEvent(QPaintEvent *) {
 
     const QSize natural = assets::naturalSize(m_picture);
     if (natural.isEmpty())
-        return;
+        return layer;
     const QSize size(PictureWidth, PictureWidth * natural.height() / qMax(1, natural.width()));
-    const QPixmap picture = assets::pixmap(m_picture, size, devicePixelRatioF());
+    const QPixmap picture = assets::pixmap(m_picture, size, ratio);
     const QPointF at(card.center().x() - size.width() / 2.0, nameBox.bottom() + NameGap);
     painter.drawPixmap(at, picture);
+    return layer;
 }
 
 } // namespace t3orb::ui

@@ -39,6 +39,9 @@ protected:
 
 private:
     void setLightStops();
+    QImage underLayer(QSize device, qreal ratio) const;
+    QImage shapeLayer(QSize device, qreal ratio) const;
+    QImage overLayer(QSize device, qreal ratio, bool glowing) const;
 
     QString m_picture;
     QColor m_fill = theme::DeviceCardFill;
@@ -47,6 +50,7 @@ private:
     QElapsedTimer m_turning; // since the light started
     double m_turnDegrees = 0;
     ConicLight m_light;
+    QString m_layersKey; // the look the light's still layers were drawn for
     bool m_hovered = false;
 };
 

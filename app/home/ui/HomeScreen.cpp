@@ -11,6 +11,7 @@
 #include "i18n/Languages.h"
 #include "i18n/Translator.h"
 #include "widgets/Assets.h"
+#include "widgets/PaintCache.h"
 #include "widgets/Spinner.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeSheets.h"
@@ -130,6 +131,11 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     page->setSpacing(0);
     page->addLayout(header);
     page->addLayout(column, 1);
+
+    // Painted again on every frame of the background behind them: laid down from pictures.
+    for (QWidget *still : std::initializer_list<QWidget *>{logo, m_backgroundButton, m_languageButton,
+                                                           m_addButton, m_countLine})
+        keepPaintedPicture(still);
 
     connect(m_model, &HomeScreenModel::changed, this, &HomeScreen::showModel);
     DeviceContext &context = session.context();

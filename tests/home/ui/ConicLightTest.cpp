@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace t3orb::ui;
 
@@ -44,5 +45,66 @@ TEST(ConicLight, LooksLikeThePaintersConicGradient) {
             }
         }
         EXPECT_LE(worst, 6) << start;
+    }
+}
+
+// Between still layers the light looks as painting the layers and the light one over the other
+// does: the light only within its shape, under what lies over it.
+TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
+    const QSize size(48, 36);
+    const QColor shimmer(240, 200, 120);
+    QColor clear = shimmer;
+    clear.setAlpha(0);
+    ConicLight light;
+    light.prepare(size, 1.0, QPointF(24, 18));
+    light.setStops({{0.0, clear}, {0.15, shimmer}, {0.30, clear}, {1.0, clear}});
+
+    const auto layer = [&](QImage::Format format, const std::function<void(QPainter &)> &draw) {
+        QImage image(size, format);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        draw(painter);
+        return image;
+    };
+    const QRectF card(2, 2, 44, 30);
+    const auto under = [&](QPainter &p) {
+        p.setBrush(QColor(0, 0, 0, 110));
+        p.drawRoundedRect(card.translated(0, 3), 8, 8);
+    };
+    const auto shape = [&](QPainter &p) {
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(card, 8, 8);
+    };
+    const auto over = [&](QPainter &p) {
+        p.setBrush(QColor(20, 30, 80, 230));
+        p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 4, 4);
+    };
+    light.setLayers(layer(QImage::Format_ARGB32_Premultiplied, under),
+                    layer(QImage::Format_Alpha8, shape),
+                    layer(QImage::Format_ARGB32_Premultiplied, over));
+    for (const double start : {0.0, -90.0, -200.5}) {
+        ConicLight alone;
+        alone.prepare(size, 1.0, QPointF(24, 18));
+        alone.setStops({{0.0, clear}, {0.15, shimmer}, {0.30, clear}, {1.0, clear}});
+        const QImage expected = layer(QImage::Format_ARGB32_Premultiplied, [&](QPainter &p) {
+            under(p);
+            p.setBrush(QBrush(alone.draw(start)));
+            p.drawRoundedRect(card, 8, 8);
+            over(p);
+        });
+        const QImage &got = light.drawBetween(start);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = got.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst =
+                    std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                              std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 2) << start;
     }
 }
