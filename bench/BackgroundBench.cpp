@@ -22,7 +22,8 @@ QPointF pointerAt(qint64 frame) {
     return {765 + 400 * std::cos(angle), 430 + 250 * std::sin(angle)};
 }
 
-// The CPU time is the whole process's: QPainter hands large fills to helper threads.
+// The CPU time is the whole process's. Frames are drawn on a thread of Qt's pool, as the window
+// draws them.
 
 // One frame of a background drawn in software into its canvas at the home screen's size, after
 // the animation has run long enough to be in its usual state.
@@ -36,7 +37,7 @@ void frameOf(benchmark::State &state, const QString &name) {
     }
     for (auto _ : state) {
         painter->pointerMoved(pointerAt(frame), frame * FrameMs);
-        painter->frame(frame * FrameMs);
+        ui::drawFrameOnPool(*painter, frame * FrameMs);
         ++frame;
     }
     benchmark::DoNotOptimize(painter->canvas().constBits());
@@ -60,7 +61,7 @@ void BM_BackgroundFrameFullFireworks(benchmark::State &state) {
                        static_cast<home::FireworksShow::Shape>(places.integer(0, 3)));
         }
         state.ResumeTiming();
-        painter.frame(frame * FrameMs);
+        ui::drawFrameOnPool(painter, frame * FrameMs);
         sparks += show.sparks().size();
         ++frame;
     }

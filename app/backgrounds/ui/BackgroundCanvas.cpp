@@ -4,8 +4,6 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 
 namespace t3orb::ui {
 
@@ -29,24 +27,6 @@ QImage shownAs(const QImage &canvas, const QPaintDevice *target) {
                   QImage::Format_RGB32);
     opaque.setDevicePixelRatio(canvas.devicePixelRatio());
     return opaque;
-}
-
-// Draws one frame of `painter` on a thread of Qt's global pool, the main thread waiting for it.
-// QPainter splits each large fill of the canvas into pieces for that pool's threads and waits
-// for them, tens of hand-overs a frame that cost more processor time than the fills; on a thread
-// of the pool it fills in one piece, and the frame costs one hand-over.
-void drawFrame(BackgroundPainter &painter, qint64 now) {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (!pool) {
-        painter.frame(now);
-        return;
-    }
-    QSemaphore drawn;
-    pool->start([&painter, &drawn, now] {
-        painter.frame(now);
-        drawn.release();
-    });
-    drawn.acquire();
 }
 
 } // namespace
@@ -82,7 +62,7 @@ bool BackgroundCanvas::advance(qint64 now) {
         m_drawnRatio = ratio;
         m_painter->resize(size(), ratio, now);
     }
-    drawFrame(*m_painter, now);
+    drawFrameOnPool(*m_painter, now);
     if (!m_painter->canvasChanged())
         return false; // the window shows this frame already
     update();

@@ -8,6 +8,8 @@
 #include "StarryPainter.h"
 
 #include <QColor>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace t3orb::ui {
 
@@ -16,6 +18,20 @@ void BackgroundPainter::makeCanvas(QSize size, qreal pixelRatio, const QColor &f
     m_canvas = QImage(device, QImage::Format_ARGB32_Premultiplied);
     m_canvas.setDevicePixelRatio(pixelRatio);
     m_canvas.fill(fill);
+}
+
+void drawFrameOnPool(BackgroundPainter &painter, qint64 now) {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (!pool) {
+        painter.frame(now);
+        return;
+    }
+    QSemaphore drawn;
+    pool->start([&painter, &drawn, now] {
+        painter.frame(now);
+        drawn.release();
+    });
+    drawn.acquire();
 }
 
 std::unique_ptr<BackgroundPainter>

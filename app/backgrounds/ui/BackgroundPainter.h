@@ -48,6 +48,12 @@ private:
     std::unique_ptr<home::BackgroundRandom> m_random;
 };
 
+// Draws one frame of `painter` on a thread of Qt's global pool, the calling thread waiting for
+// it. QPainter splits each large fill into pieces for that pool's threads and waits for them,
+// tens of hand-overs a frame that cost more processor time than the fills; on a thread of the
+// pool it fills in one piece, and the frame costs one hand-over.
+void drawFrameOnPool(BackgroundPainter &painter, qint64 now);
+
 // The painter of the background `name` ("starry" for a name it does not know). The software
 // "particle" field is among them: the OpenGL one is a widget of its own.
 std::unique_ptr<BackgroundPainter>

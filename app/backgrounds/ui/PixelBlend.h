@@ -38,6 +38,20 @@ inline void blendCovered(QRgb &under, QRgb colour, float cover) {
     blend(under, colour, qRound(cover * weightScale(colour)));
 }
 
+// A premultiplied pixel scaled by `a`/255, rounded as QPainter rounds.
+inline QRgb scaled(QRgb pixel, quint32 a) {
+    quint32 redBlue = (pixel & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// Premultiplied `top` over premultiplied `bottom`.
+inline QRgb laidOver(QRgb top, QRgb bottom) {
+    return top + scaled(bottom, 255 - qAlpha(top));
+}
+
 #ifdef T3ORB_PIXEL_SSE2
 
 // Code that used the wide AVX registers (in Qt or the C library) may leave their upper halves

@@ -326,6 +326,45 @@ void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, con
         blendSegment(pixels, points[i - 1], points[i], halfWidth, colour.rgba());
 }
 
+void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+    if (qAlpha(colour) == 0 || !(radius > 0))
+        return;
+    const float cx = static_cast<float>(centre.x());
+    const float cy = static_cast<float>(centre.y());
+    const float r = static_cast<float>(radius);
+    const auto [top, bottom] = rowsBetween(image, rows, cy - r, cy + r);
+    const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
+    const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
+    const float inverse = 1 / r;
+#ifdef T3ORB_PIXEL_SSE2
+    const __m128 steps = _mm_setr_ps(0, 1, 2, 3);
+    const __m128 ones = _mm_set1_ps(1);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 inverses = _mm_set1_ps(inverse);
+    const pixel::FourPixelBrush brush(colour);
+#endif
+    for (int y = top; y <= bottom; ++y) {
+        QRgb *line = image.line(y);
+        const float ey = y + 0.5f - cy;
+        int x = left;
+#ifdef T3ORB_PIXEL_SSE2
+        const __m128 eySquared = _mm_set1_ps(ey * ey);
+        for (; x + 3 <= right; x += 4) {
+            const __m128 ex = _mm_add_ps(_mm_set1_ps(x + 0.5f - cx), steps);
+            const __m128 d = _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared)),
+                                        inverses);
+            brush.blend(line + x, _mm_max_ps(_mm_sub_ps(ones, d), zero));
+        }
+#endif
+        for (; x <= right; ++x) {
+            const float ex = x + 0.5f - cx;
+            const float d = std::sqrt(ex * ex + ey * ey) * inverse;
+            if (d < 1)
+                blendCovered(line[x], colour, 1 - d);
+        }
+    }
+}
+
 void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
     if (qAlpha(colour) == 0 || !(radius > 0))
         return;

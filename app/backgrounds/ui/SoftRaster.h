@@ -102,6 +102,10 @@ void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, con
 // A soft glow: `colour` at the centre, fading to nothing at `radius`.
 void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
+// A round spot: `colour` at the centre, its opacity falling evenly to nothing at `radius`, as a
+// disc filled with a radial gradient from the colour to its clear self looks.
+void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
+
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
 // faintest remains reach black instead of lingering one step above it. `columns` are those of
 // each row that fade (both ends included).

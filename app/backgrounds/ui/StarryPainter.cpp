@@ -1,5 +1,7 @@
 #include "StarryPainter.h"
 
+#include "PixelBlend.h"
+#include "SoftRaster.h"
 #include "Sprites.h"
 
 #include <QPainter>
@@ -12,8 +14,6 @@ namespace t3orb::ui {
 
 namespace {
 const QColor Night(0, 4, 40);
-constexpr int HueSteps = 90;
-constexpr int SizeSteps = 4; // quarter pixels of radius
 } // namespace
 
 void StarryPainter::resize(QSize size, qreal pixelRatio, qint64 now) {
@@ -21,29 +21,12 @@ void StarryPainter::resize(QSize size, qreal pixelRatio, qint64 now) {
         m_sky.emplace(random(), QSizeF(size), now);
     else
         m_sky->resize(QSizeF(size));
-    if (m_canvas.devicePixelRatio() != pixelRatio)
-        m_sprites.clear();
     makeCanvas(size, pixelRatio, Night);
 }
 
 void StarryPainter::pointerMoved(QPointF position, qint64 now) {
     if (m_sky)
         m_sky->pointerMoved(position, now);
-}
-
-const QImage &StarryPainter::starSprite(double hue, double size) {
-    const int hueStep = static_cast<int>(hue / 360.0 * HueSteps) % HueSteps;
-    const int sizeStep = static_cast<int>(std::lround(size * SizeSteps));
-    QImage &sprite = m_sprites[hueStep * 1000 + sizeStep];
-    if (sprite.isNull()) {
-        const double shownHue = (hueStep + 0.5) * 360.0 / HueSteps;
-        const qreal ratio = m_canvas.devicePixelRatio();
-        const int diameter = qMax(1, static_cast<int>(std::ceil(2 * sizeStep * ratio / SizeSteps)));
-        sprite = radialSprite(
-            {{0.0, hsla(shownHue, 1.0, 0.9, 1.0)}, {1.0, hsla(shownHue, 1.0, 0.9, 0.0)}}, diameter);
-        sprite.setDevicePixelRatio(ratio);
-    }
-    return sprite;
 }
 
 void StarryPainter::frame(qint64 now) {
@@ -70,15 +53,19 @@ void StarryPainter::frame(qint64 now) {
         painter.drawPie(disc, static_cast<int>(-start * 16), -270 * 16);
     }
 
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.end();
+
+    // Hundreds of small spots a frame: drawn straight into the canvas, each at its own place
+    // and colour, far faster than QPainter lays down a picture per star.
+    pixel::clearUpperVectorState();
+    const qreal ratio = m_canvas.devicePixelRatio();
+    const Pixels pixels(m_canvas);
     for (const home::StarrySky::Star &star : m_sky->stars()) {
         const double opacity = m_sky->shownOpacity(star, now);
         if (opacity <= 0.01)
             continue;
-        painter.setOpacity(opacity);
-        const QImage &sprite = starSprite(star.hue, star.size);
-        const double radius = sprite.width() / sprite.devicePixelRatio() / 2;
-        painter.drawImage(star.position - QPointF(radius, radius), sprite);
+        blendSpot(pixels, star.position * ratio, star.size * ratio,
+                  hslaRgba(star.hue, 1.0, 0.9, opacity));
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include "backgrounds/StarrySky.h"
 
-#include <QHash>
-
 #include <optional>
 
 namespace t3orb::ui {
@@ -23,12 +21,7 @@ public:
     const home::StarrySky *sky() const { return m_sky ? &*m_sky : nullptr; }
 
 private:
-    const QImage &starSprite(double hue, double size);
-
     std::optional<home::StarrySky> m_sky;
-    // By hue and size, in steps too small to see, each at the size it is drawn: QPainter scales
-    // small pictures down slowly.
-    QHash<int, QImage> m_sprites;
 };
 
 } // namespace t3orb::ui

@@ -1,29 +1,16 @@
 #include "ConicLight.h"
 
+#include "backgrounds/ui/PixelBlend.h"
 #include "backgrounds/ui/SoftRaster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace t3orb::ui {
 
-namespace {
-
-// A premultiplied pixel scaled by `a`/255, rounded as QPainter rounds.
-inline QRgb scaled(QRgb pixel, quint32 a) {
-    quint32 redBlue = (pixel & 0xff00ff) * a;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * a;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
-}
-
-// Premultiplied `top` over `bottom`.
-inline QRgb laidOver(QRgb top, QRgb bottom) {
-    return top + scaled(bottom, 255 - qAlpha(top));
-}
-
-} // namespace
+using pixel::laidOver;
+using pixel::scaled;
 
 void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
     m_image = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
@@ -41,11 +28,25 @@ void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
             m_angles[i++] = static_cast<quint16>(static_cast<int>(turn * Steps) % Steps);
         }
     }
+    m_runs.clear();
+    for (int y = 0; y < deviceSize.height(); ++y) {
+        const quint32 rowStart = static_cast<quint32>(y) * deviceSize.width();
+        for (int x = 0; x < deviceSize.width(); ++x) {
+            const quint32 pixel = rowStart + x;
+            const auto wedge = static_cast<quint16>(m_angles[pixel] / WedgeSteps);
+            if (x > 0 && m_runs.back().wedge == wedge && m_runs.back().length < 0xffff)
+                ++m_runs.back().length;
+            else
+                m_runs.push_back({pixel, 1, wedge});
+        }
+    }
+    m_shownOffset = -1;
 }
 
 void ConicLight::setStops(const QGradientStops &stops) {
     for (int i = 0; i < Steps; ++i)
         m_colours[i] = qPremultiply(gradientAt(stops, (i + 0.5) / Steps).rgba());
+    m_shownOffset = -1;
 }
 
 int ConicLight::offsetAt(double startAngle) {
@@ -57,6 +58,7 @@ int ConicLight::offsetAt(double startAngle) {
 }
 
 const QImage &ConicLight::draw(double startAngle) {
+    m_shownOffset = -1; // the picture shows the light alone now
     const int offset = offsetAt(startAngle);
     const int width = m_image.width();
     const quint16 *angles = m_angles.data();
@@ -70,45 +72,61 @@ const QImage &ConicLight::draw(double startAngle) {
 
 void ConicLight::setLayers(const QImage &under, const QImage &shape, const QImage &over) {
     const QSize size = m_image.size();
+    // 32-bit pixels leave no padding at the end of a line: a pixel's index is its offset.
     m_under = under.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_shape = shape.convertToFormat(QImage::Format_Alpha8);
     m_over = over.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Q_ASSERT(m_under.size() == size && m_shape.size() == size && m_over.size() == size);
+    const QImage coverage = shape.convertToFormat(QImage::Format_Alpha8);
+    Q_ASSERT(m_under.size() == size && coverage.size() == size && m_over.size() == size);
+    m_shape.resize(static_cast<size_t>(size.width()) * size.height());
+    for (int y = 0; y < size.height(); ++y)
+        std::copy_n(coverage.constScanLine(y), size.width(), m_shape.begin() + y * size.width());
     m_still = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_still.setDevicePixelRatio(m_image.devicePixelRatio());
-    for (int y = 0; y < size.height(); ++y) {
-        const auto *below = reinterpret_cast<const QRgb *>(m_under.constScanLine(y));
-        const auto *above = reinterpret_cast<const QRgb *>(m_over.constScanLine(y));
-        auto *line = reinterpret_cast<QRgb *>(m_still.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = laidOver(above[x], below[x]);
-    }
+    const auto *below = reinterpret_cast<const QRgb *>(m_under.constBits());
+    const auto *above = reinterpret_cast<const QRgb *>(m_over.constBits());
+    auto *still = reinterpret_cast<QRgb *>(m_still.bits());
+    for (qsizetype i = 0; i < qsizetype(m_shape.size()); ++i)
+        still[i] = laidOver(above[i], below[i]);
+    m_shownOffset = -1;
 }
 
 const QImage &ConicLight::drawBetween(double startAngle) {
     if (m_still.size() != m_image.size())
         return draw(startAngle); // no layers (yet)
     const int offset = offsetAt(startAngle);
-    const int width = m_image.width();
+    if (offset == m_shownOffset)
+        return m_image;
+    const auto *still = reinterpret_cast<const QRgb *>(m_still.constBits());
+    const auto *below = reinterpret_cast<const QRgb *>(m_under.constBits());
+    const auto *above = reinterpret_cast<const QRgb *>(m_over.constBits());
+    const quint8 *shape = m_shape.data();
+    auto *pixels = reinterpret_cast<QRgb *>(m_image.bits());
     const quint16 *angles = m_angles.data();
-    for (int y = 0; y < m_image.height(); ++y, angles += width) {
-        const auto *still = reinterpret_cast<const QRgb *>(m_still.constScanLine(y));
-        const auto *below = reinterpret_cast<const QRgb *>(m_under.constScanLine(y));
-        const auto *above = reinterpret_cast<const QRgb *>(m_over.constScanLine(y));
-        const uchar *shape = m_shape.constScanLine(y);
-        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            QRgb light = m_colours[(angles[x] + offset) & (Steps - 1)];
-            const quint32 cover = shape[x];
+    const auto litAt = [this](int shift, int wedge) {
+        for (int angle = wedge * WedgeSteps; angle < (wedge + 1) * WedgeSteps; ++angle) {
+            if (m_colours[(angle + shift) & (Steps - 1)] != 0)
+                return true;
+        }
+        return false;
+    };
+    std::array<bool, Wedges> changes{};
+    for (int wedge = 0; wedge < Wedges; ++wedge)
+        changes[wedge] = m_shownOffset < 0 || litAt(offset, wedge) || litAt(m_shownOffset, wedge);
+    for (const Run &run : m_runs) {
+        if (!changes[run.wedge])
+            continue; // shows the still layers, as it did
+        for (quint32 i = run.from; i < run.from + run.length; ++i) {
+            const QRgb light = m_colours[(angles[i] + offset) & (Steps - 1)];
+            const quint32 cover = shape[i];
             if (light == 0 || cover == 0) {
-                line[x] = still[x];
+                pixels[i] = still[i];
                 continue;
             }
-            if (cover != 255)
-                light = scaled(light, cover);
-            line[x] = laidOver(above[x], laidOver(light, below[x]));
+            const QRgb shown = cover == 255 ? light : scaled(light, cover);
+            pixels[i] = laidOver(above[i], laidOver(shown, below[i]));
         }
     }
+    m_shownOffset = offset;
     return m_image;
 }
 

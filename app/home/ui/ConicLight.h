@@ -34,8 +34,9 @@ public:
     void setLayers(const QImage &under, const QImage &shape, const QImage &over);
     // The three layers with the light at `startAngle` degrees, as painting them one over the
     // other would give. Where the light is clear or outside its shape, the pixel is the two
-    // still layers', worked out once in setLayers(); only the lit part of the turn is blended
-    // each frame.
+    // still layers', worked out once in setLayers(). The picture is kept from one call to the
+    // next: only the pixels whose angle the light reaches now or reached last time are drawn,
+    // found by angle without looking at the others.
     const QImage &drawBetween(double startAngle);
 
 private:
@@ -43,11 +44,24 @@ private:
     static int offsetAt(double startAngle);
 
     static constexpr int Steps = 4096; // a turn
-    std::vector<quint16> m_angles;     // per pixel, in Steps of a turn
+    // The turn in wedges: a frame draws only the wedges the light reaches now or reached last
+    // time. Along a row the angle only grows or only shrinks, so each wedge holds one run of
+    // pixels per row, and the drawing walks along rows.
+    static constexpr int WedgeSteps = 64;
+    static constexpr int Wedges = Steps / WedgeSteps;
+    struct Run {
+        quint32 from; // the index of its first pixel
+        quint16 length;
+        quint16 wedge;
+    };
+    std::vector<quint16> m_angles; // per pixel, in Steps of a turn
+    std::vector<Run> m_runs;       // row after row, left to right
     std::array<QRgb, Steps> m_colours{};
     QImage m_image;
-    QImage m_under, m_shape, m_over;
-    QImage m_still; // `over` on `under`
+    QImage m_under, m_over;
+    std::vector<quint8> m_shape; // per pixel
+    QImage m_still;              // `over` on `under`
+    int m_shownOffset = -1;      // the turn m_image shows between the layers; -1: none yet
 };
 
 } // namespace t3orb::ui

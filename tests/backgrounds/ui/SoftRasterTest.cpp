@@ -2,6 +2,8 @@
 #include "backgrounds/ui/Sprites.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -199,4 +201,49 @@ TEST(SoftRaster, QuickHslColoursAreTheUsualOnes) {
         }
     }
     EXPECT_LE(worst, 1);
+}
+
+// A star's spot looks as a disc filled with a radial gradient from its colour to clear does,
+// wherever it lies: between pixels, at an edge of the image or partly outside it, tiny or wide.
+TEST(SoftRaster, SpotsLookAsARadialGradientDisc) {
+    const struct {
+        QPointF centre;
+        double radius;
+    } spots[] = {
+        {{20.0, 20.0}, 5.0}, {{13.3, 17.8}, 3.4}, {{2.0, 30.5}, 6.0},
+        {{38.6, 1.2}, 4.5},  {{20.5, 20.5}, 1.0}, {{-2.0, 10.0}, 5.0},
+    };
+    for (const auto &s : spots) {
+        QImage image(QSize(41, 37), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0, 4, 40));
+        QImage expected = image.copy();
+        const QColor colour = QColor::fromRgb(hslaRgba(200, 1.0, 0.9, 0.7));
+        blendSpot(image, s.centre, s.radius, colour.rgba());
+
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(s.centre, s.radius);
+        QColor clear = colour;
+        clear.setAlpha(0);
+        gradient.setColorAt(0, colour);
+        gradient.setColorAt(1, clear);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(s.centre, s.radius, s.radius);
+        painter.end();
+
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb got = image.pixel(x, y);
+                const QRgb want = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
+                                  std::abs(qGreen(got) - qGreen(want)),
+                                  std::abs(qBlue(got) - qBlue(want))});
+            }
+        }
+        // A few steps apart at most: the spot's weights come in 128ths, and the painter's
+        // gradient from a table.
+        EXPECT_LE(worst, 6) << s.centre.x() << "," << s.centre.y() << " r " << s.radius;
+    }
 }

@@ -49,7 +49,8 @@ TEST(ConicLight, LooksLikeThePaintersConicGradient) {
 }
 
 // Between still layers the light looks as painting the layers and the light one over the other
-// does: the light only within its shape, under what lies over it.
+// does: the light only within its shape, under what lies over it; turn after turn, as each
+// frame draws only where the light is or was.
 TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
     const QSize size(48, 36);
     const QColor shimmer(240, 200, 120);
@@ -84,7 +85,7 @@ TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
     light.setLayers(layer(QImage::Format_ARGB32_Premultiplied, under),
                     layer(QImage::Format_Alpha8, shape),
                     layer(QImage::Format_ARGB32_Premultiplied, over));
-    for (const double start : {0.0, -90.0, -200.5}) {
+    for (const double start : {0.0, -1.5, -3.0, -90.0, -200.5, -201.0, -359.0, -0.5}) {
         ConicLight alone;
         alone.prepare(size, 1.0, QPointF(24, 18));
         alone.setStops({{0.0, clear}, {0.15, shimmer}, {0.30, clear}, {1.0, clear}});
