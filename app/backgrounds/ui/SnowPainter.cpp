@@ -13,6 +13,24 @@ namespace t3orb::ui {
 namespace {
 const QColor BackTree(126, 158, 209);
 const QColor FrontTree(255, 255, 255);
+// The smallest rectangle holding every pixel of `image` that is not clear.
+QRect paintedBox(const QImage &image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        box |= QRect(first, y, last - first + 1, 1);
+    }
+    return box;
+}
+
 } // namespace
 
 void SnowPainter::resize(QSize size, qreal pixelRatio, qint64) {
@@ -39,6 +57,7 @@ void SnowPainter::resize(QSize size, qreal pixelRatio, qint64) {
         for (const auto &tree : m_scene->frontTrees())
             drawTree(painter, tree, FrontTree);
     }
+    m_treesBox = paintedBox(m_trees);
     m_flakes.clear();
     for (int radius = 0; radius <= 15; ++radius) {
         QImage flake = radialSprite({{0.0, QColor(255, 255, 255, 255)},
@@ -85,7 +104,11 @@ void SnowPainter::frame(qint64) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawFlakes(painter, m_scene->smallFlakes());
-    painter.drawImage(0, 0, m_trees);
+    // Only where trees stand: the rest of the picture is clear, and blending it would cost a
+    // pass over the whole canvas.
+    const qreal ratio = m_canvas.devicePixelRatio();
+    painter.drawImage(QRectF(QPointF(m_treesBox.topLeft()) / ratio, QSizeF(m_treesBox.size()) / ratio),
+                      m_trees, m_treesBox);
     drawFlakes(painter, m_scene->largeFlakes());
 }
 
