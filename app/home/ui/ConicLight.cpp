@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace t3orb::ui {
@@ -28,18 +29,7 @@ void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
             m_angles[i++] = static_cast<quint16>(static_cast<int>(turn * Steps) % Steps);
         }
     }
-    m_runs.clear();
-    for (int y = 0; y < deviceSize.height(); ++y) {
-        const quint32 rowStart = static_cast<quint32>(y) * deviceSize.width();
-        for (int x = 0; x < deviceSize.width(); ++x) {
-            const quint32 pixel = rowStart + x;
-            const auto wedge = static_cast<quint16>(m_angles[pixel] / WedgeSteps);
-            if (x > 0 && m_runs.back().wedge == wedge && m_runs.back().length < 0xffff)
-                ++m_runs.back().length;
-            else
-                m_runs.push_back({pixel, 1, wedge});
-        }
-    }
+    m_runs.clear(); // made with the layers
     m_shownOffset = -1;
 }
 
@@ -87,6 +77,27 @@ void ConicLight::setLayers(const QImage &under, const QImage &shape, const QImag
     auto *still = reinterpret_cast<QRgb *>(m_still.bits());
     for (qsizetype i = 0; i < qsizetype(m_shape.size()); ++i)
         still[i] = laidOver(above[i], below[i]);
+    // The runs hold only the pixels where the light can show at all: within its shape and not
+    // under an opaque pixel of `over`. The others show the still layers.
+    m_runs.clear();
+    const int width = size.width();
+    for (int y = 0; y < size.height(); ++y) {
+        bool inRun = false;
+        for (int x = 0; x < width; ++x) {
+            const auto pixel = static_cast<quint32>(y * width + x);
+            if (m_shape[pixel] == 0 || qAlpha(above[pixel]) == 255) {
+                inRun = false;
+                continue;
+            }
+            const auto wedge = static_cast<quint16>(m_angles[pixel] / WedgeSteps);
+            if (inRun && m_runs.back().wedge == wedge && m_runs.back().length < 0xffff) {
+                ++m_runs.back().length;
+            } else {
+                m_runs.push_back({pixel, 1, wedge});
+                inRun = true;
+            }
+        }
+    }
     m_shownOffset = -1;
 }
 
@@ -96,6 +107,8 @@ const QImage &ConicLight::drawBetween(double startAngle) {
     const int offset = offsetAt(startAngle);
     if (offset == m_shownOffset)
         return m_image;
+    if (m_shownOffset < 0) // the picture shows something else: the still layers first
+        std::memcpy(m_image.bits(), m_still.constBits(), m_still.sizeInBytes());
     const auto *still = reinterpret_cast<const QRgb *>(m_still.constBits());
     const auto *below = reinterpret_cast<const QRgb *>(m_under.constBits());
     const auto *above = reinterpret_cast<const QRgb *>(m_over.constBits());

@@ -45,8 +45,8 @@ private:
 
     static constexpr int Steps = 4096; // a turn
     // The turn in wedges: a frame draws only the wedges the light reaches now or reached last
-    // time. Along a row the angle only grows or only shrinks, so each wedge holds one run of
-    // pixels per row, and the drawing walks along rows.
+    // time. Along a row the angle only grows or only shrinks, so each wedge holds a run of
+    // pixels per row (cut where the light cannot show), and the drawing walks along rows.
     static constexpr int WedgeSteps = 64;
     static constexpr int Wedges = Steps / WedgeSteps;
     struct Run {
@@ -55,7 +55,7 @@ private:
         quint16 wedge;
     };
     std::vector<quint16> m_angles; // per pixel, in Steps of a turn
-    std::vector<Run> m_runs;       // row after row, left to right
+    std::vector<Run> m_runs;       // row after row, left to right, where the light can show
     std::array<QRgb, Steps> m_colours{};
     QImage m_image;
     QImage m_under, m_over;

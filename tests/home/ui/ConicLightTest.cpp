@@ -81,6 +81,8 @@ TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
     const auto over = [&](QPainter &p) {
         p.setBrush(QColor(20, 30, 80, 230));
         p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 4, 4);
+        p.setBrush(QColor(200, 200, 200)); // an opaque picture, which no light passes
+        p.drawRect(QRectF(14, 10, 20, 14));
     };
     light.setLayers(layer(QImage::Format_ARGB32_Premultiplied, under),
                     layer(QImage::Format_Alpha8, shape),
@@ -95,6 +97,8 @@ TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
             p.drawRoundedRect(card, 8, 8);
             over(p);
         });
+        if (start == -90.0)
+            light.draw(5.0); // the light alone in between leaves nothing in the next picture
         const QImage &got = light.drawBetween(start);
         int worst = 0;
         for (int y = 0; y < size.height(); ++y) {
