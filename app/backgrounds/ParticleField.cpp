@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace t3orb::home {
 
@@ -56,6 +57,40 @@ std::optional<ParticleField::Projected> ParticleField::project(const Point &poin
     return Projected{static_cast<float>((ndcX + 1) / 2 * device.width()),
                      static_cast<float>((1 - ndcY) / 2 * device.height()),
                      static_cast<float>(m_pointSize / w * 100)};
+}
+
+void ParticleField::projectAll(
+    double time, const std::function<void(const Point &, const Projected &)> &visit) const {
+    // The points lie column after column, each column a row per step of depth: a row's points
+    // share their z, a column's their x.
+    const int rows = static_cast<int>(Depth / Spacing) + 1;
+    if (m_points.size() < rows)
+        return;
+    const qsizetype columns = m_points.size() / rows;
+    // The same sums as lift() and project(), in the same order, so the numbers are the same.
+    std::vector<double> waveAlongZ(rows);
+    for (int row = 0; row < rows; ++row)
+        waveAlongZ[row] = std::sin(m_points[row].z / Depth * 8 * Pi + time * WaveSpeed);
+    const double f = focal();
+    const double aspect = m_size.width() / m_size.height();
+    const QSizeF device = deviceSize();
+    for (qsizetype column = 0; column < columns; ++column) {
+        const Point *first = m_points.constData() + column * rows;
+        const double waveAlongX =
+            std::cos(first->x / m_fieldWidth * 8 * Pi + time * WaveSpeed);
+        for (int row = 0; row < rows; ++row) {
+            const Point &point = first[row];
+            const double w = CameraBack - point.z;
+            if (w < Near || w > Far)
+                continue;
+            const double y = FloorY + (waveAlongX + waveAlongZ[row]) * Amplitude;
+            const double ndcX = f / aspect * point.x / w;
+            const double ndcY = f * y / w;
+            visit(point, Projected{static_cast<float>((ndcX + 1) / 2 * device.width()),
+                                   static_cast<float>((1 - ndcY) / 2 * device.height()),
+                                   static_cast<float>(m_pointSize / w * 100)});
+        }
+    }
 }
 
 void ParticleField::viewProjection(float out[16]) const {

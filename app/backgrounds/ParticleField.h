@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 namespace t3orb::home {
@@ -47,6 +48,11 @@ public:
     double lift(double x, double z, double time) const;
     // The point on the screen at `time`, or nothing when it lies behind the near plane.
     std::optional<Projected> project(const Point &point, double time) const;
+    // Calls `visit` for every point in front of the camera at `time`, in the order of points(),
+    // with what project() gives for it. The wave along each column and each row is worked out
+    // once, not once a point: thousands of sines and cosines a frame fewer.
+    void projectAll(double time,
+                    const std::function<void(const Point &, const Projected &)> &visit) const;
     // The 4×4 projection matrix times the camera's step back, column-major as OpenGL takes it.
     void viewProjection(float out[16]) const;
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace t3orb::home;
 
@@ -318,6 +320,34 @@ TEST(ParticleField, GridColoursAndPerspective) {
     EXPECT_FALSE(field.project({0, 150, 0, 1, 1, 1}, 0)) << "behind the camera";
     // The wave moves with time.
     EXPECT_NE(field.lift(0, 0, 0), field.lift(0, 0, ParticleField::timeAt(1000)));
+}
+
+// Projecting the whole field at once gives every point in front of the camera exactly what
+// projecting it alone gives, in the same order, and leaves out those behind it.
+TEST(ParticleField, ProjectingAllAtOnceIsProjectingEachPoint) {
+    ParticleField field;
+    field.resize(QSizeF(1530, 865), 1.25);
+    for (const double time : {0.0, ParticleField::timeAt(1234), ParticleField::timeAt(98765)}) {
+        std::vector<std::pair<const ParticleField::Point *, ParticleField::Projected>> all;
+        field.projectAll(time, [&](const ParticleField::Point &point,
+                                   const ParticleField::Projected &projected) {
+            all.emplace_back(&point, projected);
+        });
+        size_t next = 0;
+        for (const ParticleField::Point &point : field.points()) {
+            const auto alone = field.project(point, time);
+            if (!alone)
+                continue;
+            ASSERT_LT(next, all.size());
+            EXPECT_EQ(all[next].first, &point);
+            EXPECT_EQ(all[next].second.x, alone->x);
+            EXPECT_EQ(all[next].second.y, alone->y);
+            EXPECT_EQ(all[next].second.size, alone->size);
+            ++next;
+        }
+        EXPECT_EQ(next, all.size()) << time;
+        EXPECT_LT(all.size(), static_cast<size_t>(field.points().size())) << "some lie behind";
+    }
 }
 
 // The particle field goes to the software painter where OpenGL itself runs on the processor.

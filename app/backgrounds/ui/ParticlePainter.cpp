@@ -24,25 +24,23 @@ void ParticlePainter::frame(qint64 now) {
     uchar *bits = m_canvas.bits();
     const qsizetype stride = m_canvas.bytesPerLine();
 
-    for (const home::ParticleField::Point &point : m_field.points()) {
+    m_field.projectAll(time, [&](const home::ParticleField::Point &point,
+                                 const home::ParticleField::Projected &projected) {
         if (point.alpha <= 0)
-            continue;
-        const auto projected = m_field.project(point, time);
-        if (!projected)
-            continue;
-        const float side = std::max(projected->size, 1.0f);
-        const float coverage = std::min(projected->size * projected->size, 1.0f);
+            return;
+        const float side = std::max(projected.size, 1.0f);
+        const float coverage = std::min(projected.size * projected.size, 1.0f);
         const float weight = point.alpha * coverage * 255.0f;
         const int green = static_cast<int>(point.green * weight);
         const int blue = static_cast<int>(point.blue * weight);
         const int red = static_cast<int>(point.red * weight);
         if (green + blue + red == 0)
-            continue;
+            return;
         // The square's pixels: at least the one under its centre, none outside the canvas.
-        const int x0 = static_cast<int>(std::lround(projected->x - side / 2));
-        const int y0 = static_cast<int>(std::lround(projected->y - side / 2));
-        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(projected->x + side / 2)));
-        const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(projected->y + side / 2)));
+        const int x0 = static_cast<int>(std::lround(projected.x - side / 2));
+        const int y0 = static_cast<int>(std::lround(projected.y - side / 2));
+        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(projected.x + side / 2)));
+        const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(projected.y + side / 2)));
         const int left = std::max(0, x0);
         const int top = std::max(0, y0);
         const int right = std::min(width, x1);
@@ -56,7 +54,7 @@ void ParticlePainter::frame(qint64 now) {
                           std::min(255, qBlue(under) + blue), 255);
             }
         }
-    }
+    });
 }
 
 } // namespace t3orb::ui
