@@ -116,10 +116,14 @@ void JellyfishPainter::drawJellyfish(QPainter &painter, const home::JellyfishSea
     QPainterPath bell(QPointF(-bx, by));
     bell.cubicTo(-cx, cy, cx, cy, bx, by);
     bell.quadTo(0, by - 8 * squeeze, -bx, by);
+    // The painter keeps the colour table of each gradient it met lately: with the strength in
+    // the steps an 8-bit alpha can show, a bell finds its table of the frame before instead of
+    // making one anew.
+    const double strength = std::round(n * 255) / 255;
     QLinearGradient glow(0, 0.75 * cy, 0, by);
-    glow.setColorAt(0, hsla(245, 1.0, 1.0, n));
-    glow.setColorAt(0.5, hsla(245, 1.0, 0.8, 0.6 * n));
-    glow.setColorAt(1, hsla(245, 1.0, 0.6, 0.4 * n));
+    glow.setColorAt(0, hsla(245, 1.0, 1.0, strength));
+    glow.setColorAt(0.5, hsla(245, 1.0, 0.8, 0.6 * strength));
+    glow.setColorAt(1, hsla(245, 1.0, 0.6, 0.4 * strength));
     painter.setBrush(glow);
     painter.setPen(Qt::NoPen);
     // The bell's edge lies under its antialiased outline, so the fill needs no antialiasing of its
