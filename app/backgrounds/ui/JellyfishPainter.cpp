@@ -1,5 +1,6 @@
 #include "JellyfishPainter.h"
 
+#include "PixelBlend.h"
 #include "SoftRaster.h"
 #include "Sprites.h"
 
@@ -48,21 +49,22 @@ void JellyfishPainter::frame(qint64) {
     m_light.fill(m_canvas, m_sea->light() * m_canvas.devicePixelRatio(),
                  [](double t) { return gradientAt(stops, t); });
 
-    QPainter painter(&m_canvas);
     const qreal ratio = m_canvas.devicePixelRatio();
     const double r = home::JellyfishSea::PlanktonRadius;
+    // Hundreds of small glows a frame, laid straight into the canvas on whole device pixels: a
+    // picture per plankton through QPainter costs more to set up than to draw.
+    pixel::clearUpperVectorState();
+    const Pixels pixels(m_canvas);
     for (const home::JellyfishSea::Plankton &p : m_sea->plankton()) {
         const double opacity =
             std::abs(std::sin(p.pulse)) * (0.2 + 0.8 * m_sea->nearness(p.position));
         if (opacity < 0.02)
             continue;
-        painter.setOpacity(opacity);
-        // On whole device pixels: a picture placed between pixels is drawn far more slowly.
         const QPointF corner = (p.position - QPointF(r, r)) * ratio;
-        painter.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio,
-                          m_plankton);
+        blendPicture(pixels, m_plankton, QPoint(qRound(corner.x()), qRound(corner.y())), opacity);
     }
-    painter.setOpacity(1);
+
+    QPainter painter(&m_canvas);
 
     painter.setRenderHint(QPainter::Antialiasing);
     for (const home::JellyfishSea::Jellyfish &j : m_sea->jellyfish())

@@ -365,6 +365,58 @@ void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, 
     }
 }
 
+void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity) {
+    const auto alpha = static_cast<quint32>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    if (alpha == 0 || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int top = std::max(0, at.y());
+    const int bottom = std::min(image.height - 1, at.y() + picture.height() - 1);
+    const int left = std::max(0, at.x());
+    const int right = std::min(image.width - 1, at.x() + picture.width() - 1);
+#ifdef T3ORB_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    // x·a/255 for 16-bit lanes holding bytes, rounded as QPainter rounds.
+    const auto scale = [&](__m128i x, __m128i a) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    // Each pixel's alpha (lane 3 of its four) in all four of its lanes.
+    const auto spreadAlpha = [](__m128i x) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)),
+                                   _MM_SHUFFLE(3, 3, 3, 3));
+    };
+#endif
+    for (int y = top; y <= bottom; ++y) {
+        QRgb *line = image.line(y);
+        const auto *source =
+            reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y())) - at.x();
+        int x = left;
+#ifdef T3ORB_PIXEL_SSE2
+        for (; x + 3 <= right; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+                continue; // clear
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+            const __m128i sLow = scale(_mm_unpacklo_epi8(s, zero), alphas);
+            const __m128i sHigh = scale(_mm_unpackhi_epi8(s, zero), alphas);
+            const __m128i dLow =
+                scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, spreadAlpha(sLow)));
+            const __m128i dHigh =
+                scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, spreadAlpha(sHigh)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x),
+                             _mm_packus_epi16(_mm_add_epi16(sLow, dLow), _mm_add_epi16(sHigh, dHigh)));
+        }
+#endif
+        for (; x <= right; ++x) {
+            if (const QRgb s = source[x])
+                line[x] = pixel::laidOver(alpha == 255 ? s : pixel::scaled(s, alpha), line[x]);
+        }
+    }
+}
+
 void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
     if (qAlpha(colour) == 0 || !(radius > 0))
         return;

@@ -106,6 +106,10 @@ void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, 
 // disc filled with a radial gradient from the colour to its clear self looks.
 void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows = {});
 
+// `picture` (premultiplied) over the image with its top left corner on the device pixel `at`,
+// at `opacity` (0–1), as QPainter lays a picture down on whole pixels.
+void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity);
+
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
 // faintest remains reach black instead of lingering one step above it. `columns` are those of
 // each row that fade (both ends included).

@@ -247,3 +247,41 @@ TEST(SoftRaster, SpotsLookAsARadialGradientDisc) {
         EXPECT_LE(worst, 6) << s.centre.x() << "," << s.centre.y() << " r " << s.radius;
     }
 }
+
+// A picture laid down at an opacity looks as QPainter draws it on whole pixels: wherever it
+// lies, partly outside the image included, at any opacity.
+TEST(SoftRaster, PicturesLookAsThePainterDrawsThem) {
+    const QImage glow = radialSprite({{0.0, QColor(255, 240, 200)},
+                                      {0.3, QColor(120, 160, 255, 200)},
+                                      {1.0, QColor(40, 60, 255, 0)}},
+                                     11);
+    const struct {
+        QPoint at;
+        double opacity;
+    } cases[] = {
+        {{5, 6}, 1.0},   {{14, 3}, 0.5},  {{-4, 9}, 0.8},  {{30, -5}, 0.3},
+        {{27, 22}, 0.02}, {{0, 0}, 0.999}, {{20, 12}, 0.0},
+    };
+    for (const auto &c : cases) {
+        QImage image(QSize(35, 29), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 20, 90));
+        QImage expected = image.copy();
+        blendPicture(image, glow, c.at, c.opacity);
+        QPainter painter(&expected);
+        painter.setOpacity(c.opacity);
+        painter.drawImage(c.at, glow);
+        painter.end();
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb got = image.pixel(x, y);
+                const QRgb want = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
+                                  std::abs(qGreen(got) - qGreen(want)),
+                                  std::abs(qBlue(got) - qBlue(want))});
+            }
+        }
+        // The painter rounds the opacity to 256ths first, so the two can be a step or two apart.
+        EXPECT_LE(worst, 2) << c.at.x() << "," << c.at.y() << " at " << c.opacity;
+    }
+}
