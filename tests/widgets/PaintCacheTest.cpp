@@ -1,5 +1,7 @@
 #include "widgets/PaintCache.h"
 
+#include "support/ImageDifference.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -8,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 using namespace t3orb::ui;
@@ -70,21 +71,6 @@ struct Scene {
         return shown.convertToFormat(QImage::Format_RGB32);
     }
 };
-
-int largestDifference(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
 
 // Over a background that changes every frame, the kept pictures look as the widgets' own
 // painting does, and the button paints itself once instead of once a frame.

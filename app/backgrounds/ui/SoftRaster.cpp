@@ -326,7 +326,14 @@ void blendPolyline(QImage &image, const QPolygonF &points, double halfWidth, con
         blendSegment(pixels, points[i - 1], points[i], halfWidth, colour.rgba());
 }
 
-void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+namespace {
+
+// Walks the pixels within `radius` of `centre` and blends `colour` over each at the coverage
+// `falloff` gives for its squared distance in radii (0 at the centre, 1 at the rim): four pixels
+// at a time with `falloffFour` where the processor can.
+template <typename Falloff, typename FalloffFour>
+void blendRadial(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows,
+                 Falloff falloff, [[maybe_unused]] FalloffFour falloffFour) {
     if (qAlpha(colour) == 0 || !(radius > 0))
         return;
     const float cx = static_cast<float>(centre.x());
@@ -335,11 +342,9 @@ void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, 
     const auto [top, bottom] = rowsBetween(image, rows, cy - r, cy + r);
     const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
     const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
-    const float inverse = 1 / r;
+    const float inverse = 1 / (r * r);
 #ifdef T3ORB_PIXEL_SSE2
     const __m128 steps = _mm_setr_ps(0, 1, 2, 3);
-    const __m128 ones = _mm_set1_ps(1);
-    const __m128 zero = _mm_setzero_ps();
     const __m128 inverses = _mm_set1_ps(inverse);
     const pixel::FourPixelBrush brush(colour);
 #endif
@@ -351,18 +356,45 @@ void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, 
         const __m128 eySquared = _mm_set1_ps(ey * ey);
         for (; x + 3 <= right; x += 4) {
             const __m128 ex = _mm_add_ps(_mm_set1_ps(x + 0.5f - cx), steps);
-            const __m128 d = _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared)),
-                                        inverses);
-            brush.blend(line + x, _mm_max_ps(_mm_sub_ps(ones, d), zero));
+            const __m128 d2 = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared), inverses);
+            brush.blend(line + x, falloffFour(d2));
         }
 #endif
         for (; x <= right; ++x) {
             const float ex = x + 0.5f - cx;
-            const float d = std::sqrt(ex * ex + ey * ey) * inverse;
-            if (d < 1)
-                blendCovered(line[x], colour, 1 - d);
+            const float d2 = (ex * ex + ey * ey) * inverse;
+            if (d2 < 1)
+                blendCovered(line[x], colour, falloff(d2));
         }
     }
+}
+
+} // namespace
+
+void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+    // Even from the centre to the rim.
+    blendRadial(
+        image, centre, radius, colour, rows, [](float d2) { return 1 - std::sqrt(d2); },
+        [](auto d2) {
+#ifdef T3ORB_PIXEL_SSE2
+            return _mm_max_ps(_mm_sub_ps(_mm_set1_ps(1), _mm_sqrt_ps(d2)), _mm_setzero_ps());
+#else
+            return d2;
+#endif
+        });
+}
+
+void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
+    // Bright in the middle, a long soft edge.
+    const auto near = [](float d2) { return (1 - d2) * (1 - d2); };
+    blendRadial(image, centre, radius, colour, rows, near, [](auto d2) {
+#ifdef T3ORB_PIXEL_SSE2
+        const __m128 near = _mm_max_ps(_mm_sub_ps(_mm_set1_ps(1), d2), _mm_setzero_ps());
+        return _mm_mul_ps(near, near);
+#else
+        return d2;
+#endif
+    });
 }
 
 void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity) {
@@ -417,48 +449,6 @@ void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double 
     }
 }
 
-void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, RowSpan rows) {
-    if (qAlpha(colour) == 0 || !(radius > 0))
-        return;
-    const float cx = static_cast<float>(centre.x());
-    const float cy = static_cast<float>(centre.y());
-    const float r = static_cast<float>(radius);
-    const auto [top, bottom] = rowsBetween(image, rows, cy - r, cy + r);
-    const int left = std::max(0, static_cast<int>(std::ceil(cx - r - 0.5f)));
-    const int right = std::min(image.width - 1, static_cast<int>(std::floor(cx + r - 0.5f)));
-    const float inverse = 1 / (r * r);
-#ifdef T3ORB_PIXEL_SSE2
-    const __m128 steps = _mm_setr_ps(0, 1, 2, 3);
-    const __m128 ones = _mm_set1_ps(1);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 inverses = _mm_set1_ps(inverse);
-    const pixel::FourPixelBrush brush(colour);
-#endif
-    for (int y = top; y <= bottom; ++y) {
-        QRgb *line = image.line(y);
-        const float ey = y + 0.5f - cy;
-        int x = left;
-#ifdef T3ORB_PIXEL_SSE2
-        const __m128 eySquared = _mm_set1_ps(ey * ey);
-        for (; x + 3 <= right; x += 4) {
-            const __m128 ex = _mm_add_ps(_mm_set1_ps(x + 0.5f - cx), steps);
-            const __m128 d2 = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ex, ex), eySquared), inverses);
-            const __m128 near = _mm_max_ps(_mm_sub_ps(ones, d2), zero);
-            const __m128 falloff = _mm_mul_ps(near, near);
-            brush.blend(line + x, falloff);
-        }
-#endif
-        for (; x <= right; ++x) {
-            const float ex = x + 0.5f - cx;
-            const float d2 = (ex * ex + ey * ey) * inverse;
-            if (d2 >= 1)
-                continue;
-            // Bright in the middle, a long soft edge.
-            const float falloff = (1 - d2) * (1 - d2);
-            blendCovered(line[x], colour, falloff);
-        }
-    }
-}
 
 void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
     const int first = std::max(0, columns.first);

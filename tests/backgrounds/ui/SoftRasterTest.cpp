@@ -1,6 +1,8 @@
 #include "backgrounds/ui/SoftRaster.h"
 #include "backgrounds/ui/Sprites.h"
 
+#include "support/ImageDifference.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
@@ -116,16 +118,7 @@ TEST(SoftRaster, SegmentsCoverWhatTheLineCovers) {
             blendSegment(image, c.from, c.to, c.halfWidth, colour.rgba(), {}, end);
             const QImage expected =
                 referenceSegment(image.size(), c.from, c.to, c.halfWidth, colour.rgba(), end);
-            int worst = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const QRgb got = image.pixel(x, y);
-                    const QRgb want = expected.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
-                                      std::abs(qGreen(got) - qGreen(want)),
-                                      std::abs(qBlue(got) - qBlue(want))});
-                }
-            }
+            const int worst = largestDifference(image, expected);
             EXPECT_LE(worst, 2) << c.from.x() << "," << c.from.y() << " → " << c.to.x() << ","
                                 << c.to.y() << (end == SegmentEnd::Flat ? " square" : " round");
         }
@@ -232,16 +225,7 @@ TEST(SoftRaster, SpotsLookAsARadialGradientDisc) {
         painter.drawEllipse(s.centre, s.radius, s.radius);
         painter.end();
 
-        int worst = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb got = image.pixel(x, y);
-                const QRgb want = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
-                                  std::abs(qGreen(got) - qGreen(want)),
-                                  std::abs(qBlue(got) - qBlue(want))});
-            }
-        }
+        const int worst = largestDifference(image, expected);
         // A few steps apart at most: the spot's weights come in 128ths, and the painter's
         // gradient from a table.
         EXPECT_LE(worst, 6) << s.centre.x() << "," << s.centre.y() << " r " << s.radius;
@@ -271,16 +255,7 @@ TEST(SoftRaster, PicturesLookAsThePainterDrawsThem) {
         painter.setOpacity(c.opacity);
         painter.drawImage(c.at, glow);
         painter.end();
-        int worst = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb got = image.pixel(x, y);
-                const QRgb want = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(got) - qRed(want)),
-                                  std::abs(qGreen(got) - qGreen(want)),
-                                  std::abs(qBlue(got) - qBlue(want))});
-            }
-        }
+        const int worst = largestDifference(image, expected);
         // The painter rounds the opacity to 256ths first, so the two can be a step or two apart.
         EXPECT_LE(worst, 2) << c.at.x() << "," << c.at.y() << " at " << c.opacity;
     }
