@@ -417,7 +417,8 @@ QString homeStyle() {
                           "QPushButton#homeMenuButton { background-color: %4;"
                           " border: 1px solid %5; border-radius: 8px;"
                           " padding: 6px 30px 6px 12px; min-height: 22px; }"
-                          "QPushButton#homeMenuButton:hover { border-color: %2; }"
+                          "QPushButton#homeMenuButton:hover,"
+                          " QPushButton#homeMenuButton[keyFocus=\"true\"] { border-color: %2; }"
                           "QPushButton#homeMenuButton::menu-indicator { image: url(%3);"
                           " subcontrol-origin: padding; subcontrol-position: center right;"
                           " width: 12px; height: 12px; right: 10px; }")
