@@ -76,8 +76,7 @@ void ParticleField::projectAll(
     const QSizeF device = deviceSize();
     for (qsizetype column = 0; column < columns; ++column) {
         const Point *first = m_points.constData() + column * rows;
-        const double waveAlongX =
-            std::cos(first->x / m_fieldWidth * 8 * Pi + time * WaveSpeed);
+        const double waveAlongX = std::cos(first->x / m_fieldWidth * 8 * Pi + time * WaveSpeed);
         for (int row = 0; row < rows; ++row) {
             const Point &point = first[row];
             const double w = CameraBack - point.z;

@@ -5,10 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QWidget>
-
-#include <tuple>
 
 namespace t3orb::ui {
 
@@ -23,10 +20,7 @@ struct Look {
     qint64 pictureKey = 0; // the icon's or the label's pixmap's
     int state = 0;
 
-    bool operator==(const Look &other) const {
-        return std::tie(size, ratio, text, pictureKey, state) ==
-               std::tie(other.size, other.ratio, other.text, other.pictureKey, other.state);
-    }
+    bool operator==(const Look &) const = default;
 };
 
 Look lookOf(const QWidget *widget) {
@@ -64,7 +58,7 @@ protected:
         if (m_rendering)
             return false; // the widget paints into the picture
         const Look look = lookOf(m_widget);
-        if (m_picture.isNull() || !(look == m_look)) {
+        if (m_picture.isNull() || look != m_look) {
             m_picture = QImage();
             makePictureSoon();
             return false; // this once, as usual

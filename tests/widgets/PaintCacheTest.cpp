@@ -79,8 +79,8 @@ TEST(PaintCache, ShowsWhatTheWidgetPaintsWithoutPaintingItAgain) {
     Scene plain(false);
     cached.frame(); // the first paint, after which the pictures are made
     const int paintsBefore = cached.button->paints;
-    for (const QColor colour : {QColor(Qt::darkBlue), QColor(200, 40, 90), QColor(10, 10, 10),
-                                QColor(250, 250, 250)}) {
+    for (const QColor colour :
+         {QColor(Qt::darkBlue), QColor(200, 40, 90), QColor(10, 10, 10), QColor(250, 250, 250)}) {
         cached.backdrop->colour = colour;
         plain.backdrop->colour = colour;
         EXPECT_LE(largestDifference(cached.frame(), plain.frame()), 2) << colour.name().data();

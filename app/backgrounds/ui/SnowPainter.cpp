@@ -13,6 +13,7 @@ namespace t3orb::ui {
 namespace {
 const QColor BackTree(126, 158, 209);
 const QColor FrontTree(255, 255, 255);
+
 // The smallest rectangle holding every pixel of `image` that is not clear.
 QRect paintedBox(const QImage &image) {
     QRect box;
@@ -30,7 +31,6 @@ QRect paintedBox(const QImage &image) {
     }
     return box;
 }
-
 } // namespace
 
 void SnowPainter::resize(QSize size, qreal pixelRatio, qint64) {
@@ -107,8 +107,9 @@ void SnowPainter::frame(qint64) {
     // Only where trees stand: the rest of the picture is clear, and blending it would cost a
     // pass over the whole canvas.
     const qreal ratio = m_canvas.devicePixelRatio();
-    painter.drawImage(QRectF(QPointF(m_treesBox.topLeft()) / ratio, QSizeF(m_treesBox.size()) / ratio),
-                      m_trees, m_treesBox);
+    painter.drawImage(
+        QRectF(QPointF(m_treesBox.topLeft()) / ratio, QSizeF(m_treesBox.size()) / ratio), m_trees,
+        m_treesBox);
     drawFlakes(painter, m_scene->largeFlakes());
 }
 

@@ -29,7 +29,7 @@ private:
     std::optional<home::SnowScene> m_scene;
     QImage m_sky;
     QImage m_trees;
-    QRect m_treesBox; // the part of m_trees that holds any tree (device pixels)
+    QRect m_treesBox;       // the part of m_trees that holds any tree (device pixels)
     QList<QImage> m_flakes; // by radius, each at the size it is drawn
 };
 

@@ -423,12 +423,13 @@ void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double 
 #endif
     for (int y = top; y <= bottom; ++y) {
         QRgb *line = image.line(y);
-        const auto *source =
-            reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y())) - at.x();
+        // The picture's pixel under image column x is source[x - at.x()].
+        const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y()));
         int x = left;
 #ifdef T3ORB_PIXEL_SSE2
         for (; x + 3 <= right; x += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+            const __m128i s =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + (x - at.x())));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
                 continue; // clear
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
@@ -438,17 +439,17 @@ void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double 
                 scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, spreadAlpha(sLow)));
             const __m128i dHigh =
                 scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, spreadAlpha(sHigh)));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x),
-                             _mm_packus_epi16(_mm_add_epi16(sLow, dLow), _mm_add_epi16(sHigh, dHigh)));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i *>(line + x),
+                _mm_packus_epi16(_mm_add_epi16(sLow, dLow), _mm_add_epi16(sHigh, dHigh)));
         }
 #endif
         for (; x <= right; ++x) {
-            if (const QRgb s = source[x])
+            if (const QRgb s = source[x - at.x()])
                 line[x] = pixel::laidOver(alpha == 255 ? s : pixel::scaled(s, alpha), line[x]);
         }
     }
 }
-
 
 void fadeQuarterToBlack(const Pixels &image, RowSpan rows, RowSpan columns) {
     const int first = std::max(0, columns.first);

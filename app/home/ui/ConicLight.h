@@ -19,8 +19,6 @@ public:
     // For an image of `deviceSize` pixels at `pixelRatio` with the gradient's centre at `centre`
     // (device pixels).
     void prepare(QSize deviceSize, qreal pixelRatio, QPointF centre);
-    QSize deviceSize() const { return m_image.size(); }
-    qreal pixelRatio() const { return m_image.devicePixelRatio(); }
     // The gradient's colours from its start angle counter-clockwise, as QConicalGradient takes
     // them.
     void setStops(const QGradientStops &stops);
@@ -35,8 +33,7 @@ public:
     // The three layers with the light at `startAngle` degrees, as painting them one over the
     // other would give. Where the light is clear or outside its shape, the pixel is the two
     // still layers', worked out once in setLayers(). The picture is kept from one call to the
-    // next: only the pixels whose angle the light reaches now or reached last time are drawn,
-    // found by angle without looking at the others.
+    // next: only the pixels whose angle the light reaches now or reached last time are drawn.
     const QImage &drawBetween(double startAngle);
 
 private:

@@ -106,24 +106,24 @@ void DeviceCard::paintEvent(QPaintEvent *) {
     // Only the light moves: what lies under it and over it is drawn once for each look of the
     // card, and each frame lays the three down together as one picture.
     const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(size()) * ratio).toSize();
-    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
-    const bool glowing = m_hovered || hasFocus();
-    const QString layersKey = QStringLiteral("%1x%2@%3|%4|%5|%6|%7")
-                                  .arg(device.width())
-                                  .arg(device.height())
-                                  .arg(ratio)
-                                  .arg(glowing)
-                                  .arg(m_fill.rgba())
-                                  .arg(font().key(), text());
-    if (layersKey != m_layersKey) {
-        m_layersKey = layersKey;
-        m_light.prepare(device, ratio, card.center() * ratio);
-        m_light.setLayers(underLayer(device, ratio), shapeLayer(device, ratio),
-                          overLayer(device, ratio, glowing));
+    const Layers layers{(QSizeF(size()) * ratio).toSize(),
+                        ratio,
+                        m_hovered || hasFocus(),
+                        m_fill.rgba(),
+                        font().key(),
+                        text()};
+    if (layers != m_layers) {
+        m_layers = layers;
+        m_light.prepare(layers.device, ratio, cardRect().center() * ratio);
+        m_light.setLayers(underLayer(layers.device, ratio), shapeLayer(layers.device, ratio),
+                          overLayer(layers.device, ratio, layers.glowing));
     }
     QPainter painter(this);
     painter.drawImage(QPointF(), m_light.drawBetween(-m_turnDegrees));
+}
+
+QRectF DeviceCard::cardRect() const {
+    return QRectF(rect()).adjusted(0, 0, 0, -Raise);
 }
 
 namespace {
@@ -143,7 +143,7 @@ QImage DeviceCard::underLayer(QSize device, qreal ratio) const {
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
+    const QRectF card = cardRect();
     painter.setBrush(theme::CardShadow);
     painter.drawRoundedRect(card.translated(0, Raise), Radius, Radius);
     painter.setBrush(theme::CardSheen);
@@ -158,7 +158,7 @@ QImage DeviceCard::shapeLayer(QSize device, qreal ratio) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -Raise), Radius, Radius);
+    painter.drawRoundedRect(cardRect(), Radius, Radius);
     return layer;
 }
 
@@ -169,7 +169,7 @@ QImage DeviceCard::overLayer(QSize device, qreal ratio, bool glowing) const {
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -Raise);
+    const QRectF card = cardRect();
     const QRectF inner = card.adjusted(Border, Border, -Border, -Border);
     QColor fill = m_fill;
     fill.setAlphaF(0.9);

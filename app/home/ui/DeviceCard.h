@@ -39,6 +39,8 @@ protected:
 
 private:
     void setLightStops();
+    // The card itself: the widget less the shadow's strip below it.
+    QRectF cardRect() const;
     QImage underLayer(QSize device, qreal ratio) const;
     QImage shapeLayer(QSize device, qreal ratio) const;
     QImage overLayer(QSize device, qreal ratio, bool glowing) const;
@@ -50,7 +52,17 @@ private:
     QElapsedTimer m_turning; // since the light started
     double m_turnDegrees = 0;
     ConicLight m_light;
-    QString m_layersKey; // the look the light's still layers were drawn for
+    // What the light's still layers were drawn for.
+    struct Layers {
+        QSize device;
+        qreal ratio = 0;
+        bool glowing = false;
+        QRgb fill = 0;
+        QString font;
+        QString text;
+        bool operator==(const Layers &) const = default;
+    };
+    Layers m_layers;
     bool m_hovered = false;
 };
 

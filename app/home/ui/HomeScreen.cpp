@@ -133,8 +133,8 @@ HomeScreen::HomeScreen(AppSession &session, RootScreenModel &root, Features feat
     page->addLayout(column, 1);
 
     // Painted again on every frame of the background behind them: laid down from pictures.
-    for (QWidget *still : std::initializer_list<QWidget *>{logo, m_backgroundButton, m_languageButton,
-                                                           m_addButton, m_countLine})
+    for (QWidget *still : std::initializer_list<QWidget *>{
+             logo, m_backgroundButton, m_languageButton, m_addButton, m_countLine})
         keepPaintedPicture(still);
 
     connect(m_model, &HomeScreenModel::changed, this, &HomeScreen::showModel);

@@ -243,7 +243,7 @@ TEST(SoftRaster, PicturesLookAsThePainterDrawsThem) {
         QPoint at;
         double opacity;
     } cases[] = {
-        {{5, 6}, 1.0},   {{14, 3}, 0.5},  {{-4, 9}, 0.8},  {{30, -5}, 0.3},
+        {{5, 6}, 1.0},    {{14, 3}, 0.5},  {{-4, 9}, 0.8},  {{30, -5}, 0.3},
         {{27, 22}, 0.02}, {{0, 0}, 0.999}, {{20, 12}, 0.0},
     };
     for (const auto &c : cases) {
