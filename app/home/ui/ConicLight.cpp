@@ -13,6 +13,43 @@ namespace t3orb::ui {
 using pixel::laidOver;
 using pixel::scaled;
 
+namespace {
+
+// still + strength·lift in every channel, rounded: strengths in 256ths of lifts in 64ths give
+// 2^14ths.
+QRgb lifted(QRgb still, const std::array<qint16, 4> &lift, int strength) {
+    QRgb shown = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int base = (still >> (8 * c)) & 0xff;
+        const int value = base + ((strength * lift[c] + (1 << 13)) >> 14);
+        shown |= static_cast<QRgb>(std::clamp(value, 0, 255)) << (8 * c);
+    }
+    return shown;
+}
+
+#ifdef T3ORB_PIXEL_SSE2
+// `lifted` for two neighbouring pixels at once, their eight channels side by side.
+void liftTwo(QRgb *shown, const QRgb *still, const qint16 *lifts, int first, int second) {
+    const __m128i lift = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lifts));
+    const __m128i strength = _mm_set_epi16(static_cast<short>(second), static_cast<short>(second),
+                                           static_cast<short>(second), static_cast<short>(second),
+                                           static_cast<short>(first), static_cast<short>(first),
+                                           static_cast<short>(first), static_cast<short>(first));
+    // The 32-bit products, from their low and high halves.
+    const __m128i low = _mm_mullo_epi16(lift, strength);
+    const __m128i high = _mm_mulhi_epi16(lift, strength);
+    const __m128i half = _mm_set1_epi32(1 << 13);
+    const __m128i a = _mm_srai_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, high), half), 14);
+    const __m128i b = _mm_srai_epi32(_mm_add_epi32(_mm_unpackhi_epi16(low, high), half), 14);
+    const __m128i base = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(still)), _mm_setzero_si128());
+    const __m128i sum = _mm_add_epi16(base, _mm_packs_epi32(a, b));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(shown), _mm_packus_epi16(sum, sum));
+}
+#endif
+
+} // namespace
+
 void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
     m_image = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(pixelRatio);
@@ -36,6 +73,17 @@ void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
 void ConicLight::setStops(const QGradientStops &stops) {
     for (int i = 0; i < Steps; ++i)
         m_colours[i] = qPremultiply(gradientAt(stops, (i + 0.5) / Steps).rgba());
+    m_oneColour = !stops.isEmpty() && std::all_of(stops.begin(), stops.end(), [&](const auto &stop) {
+        return (stop.second.rgba() & RGB_MASK) == (stops.first().second.rgba() & RGB_MASK);
+    });
+    if (m_oneColour) {
+        m_colour = stops.first().second.rgba() | ~RGB_MASK;
+        for (int i = 0; i < Steps; ++i) {
+            const int alpha = qAlpha(gradientAt(stops, (i + 0.5) / Steps).rgba());
+            m_strengths[i] = static_cast<quint16>((alpha * 256 + 127) / 255);
+        }
+    }
+    m_liftsMade = false;
     m_shownOffset = -1;
 }
 
@@ -93,12 +141,34 @@ void ConicLight::setLayers(const QImage &under, const QImage &shape, const QImag
             if (inRun && m_runs.back().wedge == wedge && m_runs.back().length < 0xffff) {
                 ++m_runs.back().length;
             } else {
-                m_runs.push_back({pixel, 1, wedge});
+                const quint32 lift = m_runs.empty() ? 0 : m_runs.back().lift + m_runs.back().length;
+                m_runs.push_back({pixel, 1, wedge, lift});
                 inRun = true;
             }
         }
     }
+    m_liftsMade = false;
     m_shownOffset = -1;
+}
+
+void ConicLight::makeLifts() {
+    const auto *below = reinterpret_cast<const QRgb *>(m_under.constBits());
+    const auto *above = reinterpret_cast<const QRgb *>(m_over.constBits());
+    m_lifts.clear();
+    for (const Run &run : m_runs) {
+        for (quint32 i = run.from; i < run.from + run.length; ++i) {
+            // How much of the light reaches the pixel: its share of the shape, less what `over`
+            // hides.
+            const double reach = m_shape[i] / 255.0 * (255 - qAlpha(above[i])) / 255.0;
+            const auto lift = [&](int shift) {
+                const int light = (m_colour >> shift) & 0xff;
+                const int under = (below[i] >> shift) & 0xff;
+                return static_cast<qint16>(std::lround(reach * (light - under) * 64));
+            };
+            m_lifts.push_back({lift(0), lift(8), lift(16), lift(24)});
+        }
+    }
+    m_liftsMade = true;
 }
 
 const QImage &ConicLight::drawBetween(double startAngle) {
@@ -125,6 +195,27 @@ const QImage &ConicLight::drawBetween(double startAngle) {
     std::array<bool, Wedges> changes{};
     for (int wedge = 0; wedge < Wedges; ++wedge)
         changes[wedge] = m_shownOffset < 0 || litAt(offset, wedge) || litAt(m_shownOffset, wedge);
+    m_shownOffset = offset;
+    if (m_oneColour) {
+        if (!m_liftsMade)
+            makeLifts();
+        for (const Run &run : m_runs) {
+            if (!changes[run.wedge])
+                continue;
+            const std::array<qint16, 4> *lift = m_lifts.data() + run.lift;
+            quint32 i = run.from;
+            const quint32 end = run.from + run.length;
+#ifdef T3ORB_PIXEL_SSE2
+            for (; i + 2 <= end; i += 2, lift += 2)
+                liftTwo(pixels + i, still + i, lift->data(),
+                        m_strengths[(angles[i] + offset) & (Steps - 1)],
+                        m_strengths[(angles[i + 1] + offset) & (Steps - 1)]);
+#endif
+            for (; i < end; ++i, ++lift)
+                pixels[i] = lifted(still[i], *lift, m_strengths[(angles[i] + offset) & (Steps - 1)]);
+        }
+        return m_image;
+    }
     for (const Run &run : m_runs) {
         if (!changes[run.wedge])
             continue; // shows the still layers, as it did
@@ -139,7 +230,6 @@ const QImage &ConicLight::drawBetween(double startAngle) {
             pixels[i] = laidOver(above[i], laidOver(shown, below[i]));
         }
     }
-    m_shownOffset = offset;
     return m_image;
 }
 

@@ -50,7 +50,18 @@ private:
         quint32 from; // the index of its first pixel
         quint16 length;
         quint16 wedge;
+        quint32 lift; // the index of its first pixel's lift
     };
+    // A light of one colour at changing strengths (the usual shimmer) adds to a pixel of the
+    // still layers its strength times a fixed amount per channel: over the `under` pixel u, under
+    // an `over` pixel of alpha o, where the shape covers c, the light K at strength a gives
+    // still + a·c·(1 − o)·(K − u). That amount is worked out once per layers and colour, in 64ths.
+    void makeLifts();
+    bool m_oneColour = false; // the stops differ only in alpha
+    QRgb m_colour = 0;        // their colour, opaque
+    std::array<quint16, Steps> m_strengths{}; // in 256ths, per step
+    std::vector<std::array<qint16, 4>> m_lifts; // per pixel of the runs, in run order
+    bool m_liftsMade = false;
     std::vector<quint16> m_angles; // per pixel, in Steps of a turn
     std::vector<Run> m_runs;       // row after row, left to right, where the light can show
     std::array<QRgb, Steps> m_colours{};

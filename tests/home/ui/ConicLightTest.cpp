@@ -51,14 +51,15 @@ TEST(ConicLight, LooksLikeThePaintersConicGradient) {
 // Between still layers the light looks as painting the layers and the light one over the other
 // does: the light only within its shape, under what lies over it; turn after turn, as each
 // frame draws only where the light is or was.
-TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
+// One colour fading in and out (the card's shimmer) and a light of two colours.
+class ConicLightBetweenLayers : public testing::TestWithParam<QGradientStops> {};
+
+TEST_P(ConicLightBetweenLayers, LooksAsPaintingThemInTurn) {
     const QSize size(48, 36);
-    const QColor shimmer(240, 200, 120);
-    QColor clear = shimmer;
-    clear.setAlpha(0);
+    const QGradientStops stops = GetParam();
     ConicLight light;
     light.prepare(size, 1.0, QPointF(24, 18));
-    light.setStops({{0.0, clear}, {0.15, shimmer}, {0.30, clear}, {1.0, clear}});
+    light.setStops(stops);
 
     const auto layer = [&](QImage::Format format, const std::function<void(QPainter &)> &draw) {
         QImage image(size, format);
@@ -90,7 +91,7 @@ TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
     for (const double start : {0.0, -1.5, -3.0, -90.0, -200.5, -201.0, -359.0, -0.5}) {
         ConicLight alone;
         alone.prepare(size, 1.0, QPointF(24, 18));
-        alone.setStops({{0.0, clear}, {0.15, shimmer}, {0.30, clear}, {1.0, clear}});
+        alone.setStops(stops);
         const QImage expected = layer(QImage::Format_ARGB32_Premultiplied, [&](QPainter &p) {
             under(p);
             p.setBrush(QBrush(alone.draw(start)));
@@ -113,3 +114,21 @@ TEST(ConicLight, BetweenLayersLooksAsPaintingThemInTurn) {
         EXPECT_LE(worst, 2) << start;
     }
 }
+
+namespace {
+QGradientStops fading(const QColor &colour) {
+    QColor clear = colour;
+    clear.setAlpha(0);
+    return {{0.0, clear}, {0.15, colour}, {0.30, clear}, {1.0, clear}};
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Stops, ConicLightBetweenLayers,
+                         testing::Values(fading(QColor(240, 200, 120)),
+                                         QGradientStops{{0.0, QColor(240, 200, 120, 0)},
+                                                        {0.2, QColor(90, 200, 250, 200)},
+                                                        {0.4, QColor(250, 60, 90, 0)},
+                                                        {1.0, QColor(250, 60, 90, 0)}}),
+                         [](const testing::TestParamInfo<QGradientStops> &info) {
+                             return info.index == 0 ? "OneColour" : "TwoColours";
+                         });
