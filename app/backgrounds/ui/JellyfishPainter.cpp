@@ -25,6 +25,9 @@ void JellyfishPainter::resize(QSize size, qreal pixelRatio, qint64) {
         m_sea->resize(QSizeF(size));
     makeCanvas(size, pixelRatio, hsla(245, 1.0, 0.1));
     m_light.prepare(m_canvas.size(), m_sea->lightRadius() * pixelRatio);
+    const QGradientStops stops{
+        {0, hsla(245, 1.0, 0.5)}, {0.3, hsla(245, 1.0, 0.3)}, {1, hsla(245, 1.0, 0.1)}};
+    m_lightColours = RadialBackdrop::coloursOf([&stops](double t) { return gradientAt(stops, t); });
     const int diameter = qMax(2, qRound(2 * home::JellyfishSea::PlanktonRadius * pixelRatio));
     m_plankton = radialSprite({{0.0, hsla(220, 0.8, 1.0, 1)},
                                {0.1, hsla(220, 0.8, 0.8, 1)},
@@ -44,10 +47,7 @@ void JellyfishPainter::frame(qint64) {
         return;
     m_sea->advance();
 
-    static const QGradientStops stops{
-        {0, hsla(245, 1.0, 0.5)}, {0.3, hsla(245, 1.0, 0.3)}, {1, hsla(245, 1.0, 0.1)}};
-    m_light.fill(m_canvas, m_sea->light() * m_canvas.devicePixelRatio(),
-                 [](double t) { return gradientAt(stops, t); });
+    m_light.fill(m_canvas, m_sea->light() * m_canvas.devicePixelRatio(), m_lightColours);
 
     const qreal ratio = m_canvas.devicePixelRatio();
     const double r = home::JellyfishSea::PlanktonRadius;

@@ -29,6 +29,7 @@ private:
     std::optional<home::JellyfishSea> m_sea;
     QImage m_plankton; // one glowing disc, scaled for each
     RadialBackdrop m_light;
+    RadialBackdrop::Colours m_lightColours{}; // the light never changes colour
 };
 
 } // namespace t3orb::ui

@@ -34,13 +34,20 @@ void SeaPainter::frame(qint64) {
     m_sea->advance();
 
     const QSizeF size = m_sea->size();
-    const double b = m_sea->brightness();
-    const QGradientStops stops{{0, hsla(195, 0.8, 0.6 * b)},
-                               {0.2, hsla(195, 1.0, 0.4 * b)},
-                               {1, hsla(220, 1.0, 0.05 * b)}};
+    // The brightness pulses by less than a colour level a frame. In steps of 1/512 (about half
+    // a level of the brightest channel each) the light keeps its colours for several frames,
+    // which are then a copy of the last one instead of a new drawing.
+    const double b = std::round(m_sea->brightness() * 512) / 512;
+    if (b != m_lightBrightness) {
+        m_lightBrightness = b;
+        const QGradientStops stops{{0, hsla(195, 0.8, 0.6 * b)},
+                                   {0.2, hsla(195, 1.0, 0.4 * b)},
+                                   {1, hsla(220, 1.0, 0.05 * b)}};
+        m_lightColours =
+            RadialBackdrop::coloursOf([&stops](double t) { return gradientAt(stops, t); });
+    }
     const qreal ratio = m_canvas.devicePixelRatio();
-    m_light.fill(m_canvas, QPointF(size.width() / 2, size.height() / 2) * ratio,
-                 [&stops](double t) { return gradientAt(stops, t); });
+    m_light.fill(m_canvas, QPointF(size.width() / 2, size.height() / 2) * ratio, m_lightColours);
 
     QPainter painter(&m_canvas);
     painter.setRenderHint(QPainter::Antialiasing);

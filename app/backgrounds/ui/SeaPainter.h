@@ -31,6 +31,9 @@ private:
 
     std::optional<home::SeaWorld> m_sea;
     RadialBackdrop m_light;
+    // The light's colours and the brightness they were made for.
+    RadialBackdrop::Colours m_lightColours{};
+    double m_lightBrightness = -1;
     // By whole radius, each at the size it is drawn; the highlight is the last entry.
     QHash<int, QImage> m_bubbles;
 };

@@ -505,6 +505,7 @@ QColor gradientAt(const QGradientStops &stops, double t) {
 void RadialBackdrop::prepare(QSize deviceSize, double deviceRadius) {
     m_size = deviceSize;
     m_last = QImage();
+    m_lastValid = false;
     m_lastSize = QSize();
     const int w = deviceSize.width();
     const int h = deviceSize.height();
@@ -518,39 +519,44 @@ void RadialBackdrop::prepare(QSize deviceSize, double deviceRadius) {
     }
 }
 
-void RadialBackdrop::fill(QImage &image, QPointF centre,
-                          const std::function<QColor(double)> &colourAt) {
-    std::array<QRgb, 256> colours;
+RadialBackdrop::Colours RadialBackdrop::coloursOf(const std::function<QColor(double)> &colourAt) {
+    Colours colours;
     for (int i = 0; i < 256; ++i)
         colours[i] = qPremultiply(colourAt(i / 255.0).rgba());
+    return colours;
+}
+
+void RadialBackdrop::fill(QImage &image, QPointF centre, const Colours &colours) {
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());
     if (w <= 0 || h <= 0)
         return;
     const QPoint at(std::clamp(static_cast<int>(std::lround(centre.x())), 0, w - 1),
                     std::clamp(static_cast<int>(std::lround(centre.y())), 0, h - 1));
-    // A light that moves is drawn straight into the image; one that stays is drawn once more
-    // into a copy, and the frames after that copy it, which is cheaper than looking up every pixel.
-    const bool still = at == m_lastCentre && colours == m_lastColours && !m_lastSize.isEmpty() &&
-                       m_lastSize == image.size();
+    // A light that changes is drawn straight into the image; one that stays is drawn once more
+    // into a still copy, and the frames after that copy it, which is cheaper than looking up
+    // every pixel.
+    const bool same = at == m_lastCentre && colours == m_lastColours && m_lastSize == image.size();
     m_lastCentre = at;
     m_lastColours = colours;
     m_lastSize = image.size();
-    if (!still) {
-        m_last = QImage();
+    if (!same) {
+        m_lastValid = false;
         draw(image, at, colours);
         return;
     }
-    if (m_last.size() != image.size()) {
-        m_last = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!m_lastValid) {
+        if (m_last.size() != image.size())
+            m_last = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
         draw(m_last, at, colours);
+        m_lastValid = true;
     }
     const qsizetype bytes = std::min(image.bytesPerLine(), m_last.bytesPerLine());
     for (int y = 0; y < h; ++y)
         std::memcpy(image.scanLine(y), m_last.constScanLine(y), bytes);
 }
 
-void RadialBackdrop::draw(QImage &image, QPoint at, const std::array<QRgb, 256> &colours) const {
+void RadialBackdrop::draw(QImage &image, QPoint at, const Colours &colours) const {
     pixel::clearUpperVectorState();
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());

@@ -124,19 +124,27 @@ class RadialBackdrop {
 public:
     // For an image of `deviceSize` and a gradient reaching `deviceRadius` device pixels.
     void prepare(QSize deviceSize, double deviceRadius);
-    // Fills `image` with the gradient around `centre`; `colourAt` gives the colour at a position
-    // 0 (centre) to 1 (rim and beyond).
+    // The gradient's 256 colours (premultiplied) from the centre to the rim: `colourAt` gives
+    // the colour at a position 0 (centre) to 1 (rim and beyond).
+    using Colours = std::array<QRgb, 256>;
+    static Colours coloursOf(const std::function<QColor(double)> &colourAt);
+
+    // Fills `image` with the gradient of `colours` around `centre`.
     // A frame whose colours and centre are those of the last one is a plain copy.
-    void fill(QImage &image, QPointF centre, const std::function<QColor(double)> &colourAt);
+    void fill(QImage &image, QPointF centre, const Colours &colours);
+    void fill(QImage &image, QPointF centre, const std::function<QColor(double)> &colourAt) {
+        fill(image, centre, coloursOf(colourAt));
+    }
 
 private:
-    void draw(QImage &image, QPoint centre, const std::array<QRgb, 256> &colours) const;
+    void draw(QImage &image, QPoint centre, const Colours &colours) const;
 
     QSize m_size;
     QSize m_lastSize;
-    QImage m_last; // the still light, once it has stayed for a frame
+    QImage m_last;            // the still light
+    bool m_lastValid = false; // whether m_last shows the light of the last frame
     QPoint m_lastCentre;
-    std::array<QRgb, 256> m_lastColours{};
+    Colours m_lastColours{};
     std::vector<quint8> m_steps; // per pixel of one quadrant: the colour step at that distance
 };
 
