@@ -47,22 +47,23 @@ void JellyfishPainter::frame(qint64) {
         return;
     m_sea->advance();
 
-    m_light.fill(m_canvas, m_sea->light() * m_canvas.devicePixelRatio(), m_lightColours);
-
+    // Hundreds of small glows a frame, laid straight into the canvas on whole device pixels (a
+    // picture per plankton through QPainter costs more to set up than to draw), each band of
+    // rows as soon as the light is laid there, while those rows are in the cache.
     const qreal ratio = m_canvas.devicePixelRatio();
     const double r = home::JellyfishSea::PlanktonRadius;
-    // Hundreds of small glows a frame, laid straight into the canvas on whole device pixels: a
-    // picture per plankton through QPainter costs more to set up than to draw.
-    pixel::clearUpperVectorState();
-    const Pixels pixels(m_canvas);
+    m_glows.start(m_plankton, RadialBackdrop::BandRows, m_canvas.height());
     for (const home::JellyfishSea::Plankton &p : m_sea->plankton()) {
         const double opacity =
             std::abs(std::sin(p.pulse)) * (0.2 + 0.8 * m_sea->nearness(p.position));
         if (opacity < 0.02)
             continue;
         const QPointF corner = (p.position - QPointF(r, r)) * ratio;
-        blendPicture(pixels, m_plankton, QPoint(qRound(corner.x()), qRound(corner.y())), opacity);
+        m_glows.add(QPoint(qRound(corner.x()), qRound(corner.y())), opacity);
     }
+    pixel::clearUpperVectorState();
+    m_light.fill(m_canvas, m_sea->light() * ratio, m_lightColours,
+                 [this](RowSpan rows) { m_glows.draw(m_canvas, rows); });
 
     QPainter painter(&m_canvas);
 

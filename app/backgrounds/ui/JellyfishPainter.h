@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundPainter.h"
+#include "BandedPictures.h"
 #include "SoftRaster.h"
 
 #include "backgrounds/JellyfishSea.h"
@@ -28,6 +29,7 @@ private:
 
     std::optional<home::JellyfishSea> m_sea;
     QImage m_plankton; // one glowing disc, scaled for each
+    BandedPictures m_glows; // the plankton's, each frame
     RadialBackdrop m_light;
     RadialBackdrop::Colours m_lightColours{}; // the light never changes colour
 };

@@ -397,12 +397,14 @@ void blendGlow(const Pixels &image, QPointF centre, double radius, QRgb colour, 
     });
 }
 
-void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity) {
+void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity,
+                  RowSpan rows) {
     const auto alpha = static_cast<quint32>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
     if (alpha == 0 || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    const int top = std::max(0, at.y());
-    const int bottom = std::min(image.height - 1, at.y() + picture.height() - 1);
+    const int top = std::max({0, at.y(), rows.first});
+    const int bottom =
+        std::min({image.height - 1, at.y() + picture.height() - 1, rows.last});
     const int left = std::max(0, at.x());
     const int right = std::min(image.width - 1, at.x() + picture.width() - 1);
 #ifdef T3ORB_PIXEL_SSE2
@@ -526,7 +528,8 @@ RadialBackdrop::Colours RadialBackdrop::coloursOf(const std::function<QColor(dou
     return colours;
 }
 
-void RadialBackdrop::fill(QImage &image, QPointF centre, const Colours &colours) {
+void RadialBackdrop::fill(QImage &image, QPointF centre, const Colours &colours,
+                          const std::function<void(RowSpan)> &over) {
     const int w = std::min(image.width(), m_size.width());
     const int h = std::min(image.height(), m_size.height());
     if (w <= 0 || h <= 0)
@@ -543,6 +546,8 @@ void RadialBackdrop::fill(QImage &image, QPointF centre, const Colours &colours)
     if (!same) {
         m_lastValid = false;
         draw(image, at, colours);
+        if (over)
+            over({});
         return;
     }
     if (!m_lastValid) {
@@ -552,8 +557,13 @@ void RadialBackdrop::fill(QImage &image, QPointF centre, const Colours &colours)
         m_lastValid = true;
     }
     const qsizetype bytes = std::min(image.bytesPerLine(), m_last.bytesPerLine());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), m_last.constScanLine(y), bytes);
+    for (int first = 0; first < h; first += BandRows) {
+        const int last = std::min(h, first + BandRows) - 1;
+        for (int y = first; y <= last; ++y)
+            std::memcpy(image.scanLine(y), m_last.constScanLine(y), bytes);
+        if (over)
+            over({first, last == h - 1 ? std::numeric_limits<int>::max() : last});
+    }
 }
 
 void RadialBackdrop::draw(QImage &image, QPoint at, const Colours &colours) const {

@@ -108,7 +108,8 @@ void blendSpot(const Pixels &image, QPointF centre, double radius, QRgb colour, 
 
 // `picture` (premultiplied) over the image with its top left corner on the device pixel `at`,
 // at `opacity` (0–1), as QPainter lays a picture down on whole pixels.
-void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity);
+void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double opacity,
+                  RowSpan rows = {});
 
 // Darkens an opaque image as a fill of black at 0.25 opacity would, rounding down so that the
 // faintest remains reach black instead of lingering one step above it. `columns` are those of
@@ -130,8 +131,12 @@ public:
     static Colours coloursOf(const std::function<QColor(double)> &colourAt);
 
     // Fills `image` with the gradient of `colours` around `centre`.
-    // A frame whose colours and centre are those of the last one is a plain copy.
-    void fill(QImage &image, QPointF centre, const Colours &colours);
+    // A frame whose colours and centre are those of the last one is a plain copy. That copy goes
+    // a band of `BandRows` rows at a time (from row 0), and `over` draws on each band while it
+    // is still in the cache; where the light is drawn anew, `over` is called once, for all rows.
+    static constexpr int BandRows = 16;
+    void fill(QImage &image, QPointF centre, const Colours &colours,
+              const std::function<void(RowSpan)> &over = {});
     void fill(QImage &image, QPointF centre, const std::function<QColor(double)> &colourAt) {
         fill(image, centre, coloursOf(colourAt));
     }
