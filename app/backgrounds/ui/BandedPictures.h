@@ -35,12 +35,12 @@ private:
     QImage m_picture;
     int m_bandRows = 1;
     int m_bands = 0;
-    std::vector<Copy> m_copies;     // in the order they were added
+    std::vector<Copy> m_copies; // in the order they were added
     bool m_sorted = false;
-    std::vector<int> m_bandStarts;  // per band: where its copies start in m_byBand
-    std::vector<int> m_byBand;      // indices of copies, by the band of their top row
-    std::vector<int> m_next;        // the counting sort's cursors
-    std::vector<int> m_inBand;      // the copies one band draws
+    std::vector<int> m_bandStarts; // per band: where its copies start in m_byBand
+    std::vector<int> m_byBand;     // indices of copies, by the band of their top row
+    std::vector<int> m_next;       // the counting sort's cursors
+    std::vector<int> m_inBand;     // the copies one band draws
 };
 
 } // namespace t3orb::ui

@@ -28,7 +28,7 @@ private:
     void drawJellyfish(QPainter &painter, const home::JellyfishSea::Jellyfish &jellyfish);
 
     std::optional<home::JellyfishSea> m_sea;
-    QImage m_plankton; // one glowing disc, scaled for each
+    QImage m_plankton;      // one glowing disc, scaled for each
     BandedPictures m_glows; // the plankton's, each frame
     RadialBackdrop m_light;
     RadialBackdrop::Colours m_lightColours{}; // the light never changes colour

@@ -403,8 +403,7 @@ void blendPicture(const Pixels &image, const QImage &picture, QPoint at, double 
     if (alpha == 0 || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const int top = std::max({0, at.y(), rows.first});
-    const int bottom =
-        std::min({image.height - 1, at.y() + picture.height() - 1, rows.last});
+    const int bottom = std::min({image.height - 1, at.y() + picture.height() - 1, rows.last});
     const int left = std::max(0, at.x());
     const int right = std::min(image.width - 1, at.x() + picture.width() - 1);
 #ifdef T3ORB_PIXEL_SSE2

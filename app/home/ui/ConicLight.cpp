@@ -73,15 +73,14 @@ void ConicLight::prepare(QSize deviceSize, qreal pixelRatio, QPointF centre) {
 void ConicLight::setStops(const QGradientStops &stops) {
     for (int i = 0; i < Steps; ++i)
         m_colours[i] = qPremultiply(gradientAt(stops, (i + 0.5) / Steps).rgba());
-    m_oneColour = !stops.isEmpty() && std::all_of(stops.begin(), stops.end(), [&](const auto &stop) {
-        return (stop.second.rgba() & RGB_MASK) == (stops.first().second.rgba() & RGB_MASK);
-    });
+    m_oneColour =
+        !stops.isEmpty() && std::all_of(stops.begin(), stops.end(), [&](const auto &stop) {
+            return (stop.second.rgba() & RGB_MASK) == (stops.first().second.rgba() & RGB_MASK);
+        });
     if (m_oneColour) {
         m_colour = stops.first().second.rgba() | ~RGB_MASK;
-        for (int i = 0; i < Steps; ++i) {
-            const int alpha = qAlpha(gradientAt(stops, (i + 0.5) / Steps).rgba());
-            m_strengths[i] = static_cast<quint16>((alpha * 256 + 127) / 255);
-        }
+        for (int i = 0; i < Steps; ++i)
+            m_strengths[i] = static_cast<quint16>((qAlpha(m_colours[i]) * 256 + 127) / 255);
     }
     m_liftsMade = false;
     m_shownOffset = -1;
@@ -212,7 +211,8 @@ const QImage &ConicLight::drawBetween(double startAngle) {
                         m_strengths[(angles[i + 1] + offset) & (Steps - 1)]);
 #endif
             for (; i < end; ++i, ++lift)
-                pixels[i] = lifted(still[i], *lift, m_strengths[(angles[i] + offset) & (Steps - 1)]);
+                pixels[i] =
+                    lifted(still[i], *lift, m_strengths[(angles[i] + offset) & (Steps - 1)]);
         }
         return m_image;
     }

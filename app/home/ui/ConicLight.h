@@ -57,9 +57,9 @@ private:
     // an `over` pixel of alpha o, where the shape covers c, the light K at strength a gives
     // still + a·c·(1 − o)·(K − u). That amount is worked out once per layers and colour, in 64ths.
     void makeLifts();
-    bool m_oneColour = false; // the stops differ only in alpha
-    QRgb m_colour = 0;        // their colour, opaque
-    std::array<quint16, Steps> m_strengths{}; // in 256ths, per step
+    bool m_oneColour = false;                   // the stops differ only in alpha
+    QRgb m_colour = 0;                          // their colour, opaque
+    std::array<quint16, Steps> m_strengths{};   // in 256ths, per step
     std::vector<std::array<qint16, 4>> m_lifts; // per pixel of the runs, in run order
     bool m_liftsMade = false;
     std::vector<quint16> m_angles; // per pixel, in Steps of a turn

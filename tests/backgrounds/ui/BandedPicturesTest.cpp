@@ -1,5 +1,5 @@
-#include "backgrounds/BackgroundRandom.h"
 #include "backgrounds/ui/BandedPictures.h"
+#include "backgrounds/BackgroundRandom.h"
 #include "backgrounds/ui/SoftRaster.h"
 #include "backgrounds/ui/Sprites.h"
 
@@ -48,8 +48,8 @@ TEST(BandedPictures, BandByBandLooksAsLayingThemInTurn) {
             whole.fill(expected, centre, RadialBackdrop::coloursOf(colourAt));
             glows.draw(expected);
 
-            EXPECT_EQ(got, expected) << "glows of " << side << " at " << centre.x() << ","
-                                     << centre.y();
+            EXPECT_EQ(got, expected)
+                << "glows of " << side << " at " << centre.x() << "," << centre.y();
         }
     }
 }
