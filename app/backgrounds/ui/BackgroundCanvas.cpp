@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
+
 namespace t3orb::ui {
 
 namespace {
@@ -27,6 +29,11 @@ QImage shownAs(const QImage &canvas, const QPaintDevice *target) {
                   QImage::Format_RGB32);
     opaque.setDevicePixelRatio(canvas.devicePixelRatio());
     return opaque;
+}
+
+bool holdsOpaqueBytes(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
@@ -62,10 +69,52 @@ bool BackgroundCanvas::advance(qint64 now) {
         m_drawnRatio = ratio;
         m_painter->resize(size(), ratio, now);
     }
+    if (m_painter->coversEveryPixel()) {
+        m_painter->advance(now);
+        m_canvasCurrent = false;
+        update();
+        return true;
+    }
     drawFrameOnPool(*m_painter, now);
     if (!m_painter->canvasChanged())
         return false; // the window shows this frame already
     update();
+    return true;
+}
+
+bool BackgroundCanvas::drawIntoWindow(QPainter &painter) {
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!m_painter->coversEveryPixel() || !device || device->devType() != QInternal::Image ||
+        painter.hasClipping())
+        return false;
+    // A window of 32-bit pixels holds an opaque frame as the same bytes in any of these formats.
+    auto *window = static_cast<QImage *>(device);
+    const QImage &canvas = m_painter->canvas();
+    const qreal ratio = canvas.devicePixelRatio();
+    if (!holdsOpaqueBytes(window->format()) ||
+        canvas.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // The widget on whole pixels of the window, at the canvas's ratio, unturned.
+    const QTransform toWindow = painter.deviceTransform();
+    if (toWindow.type() > QTransform::TxScale || !qFuzzyCompare(toWindow.m11(), ratio) ||
+        !qFuzzyCompare(toWindow.m22(), ratio))
+        return false;
+    const QPoint at(qRound(toWindow.dx()), qRound(toWindow.dy()));
+    if (std::abs(toWindow.dx() - at.x()) > 1e-6 || std::abs(toWindow.dy() - at.y()) > 1e-6)
+        return false;
+    // Every pixel of it inside the window and in what Qt paints now: the pixels around it belong
+    // to other widgets.
+    const QRect part(at, canvas.size());
+    const QRegion painted = engine->systemClip();
+    if (!window->rect().contains(part) || painted.isEmpty() || !(QRegion(part) - painted).isEmpty())
+        return false;
+    QImage target(window->bits() + part.top() * window->bytesPerLine() + part.left() * 4,
+                  part.width(), part.height(), window->bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    painter.end(); // nothing of its own goes into the window now
+    drawOnPool([&] { m_painter->drawInto(target); });
     return true;
 }
 
@@ -87,11 +136,21 @@ void BackgroundCanvas::resizeEvent(QResizeEvent *event) {
     m_started = true;
     // Draw at once, so the window never shows an empty canvas.
     m_painter->frame(now);
+    m_canvasCurrent = true;
 }
 
 void BackgroundCanvas::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QImage &canvas = m_painter->canvas();
+    if (m_painter->coversEveryPixel() && !canvas.isNull() && !m_canvasCurrent) {
+        if (drawIntoWindow(painter)) {
+            m_loop->painted();
+            return;
+        }
+        // Part of the widget, or a device the frame cannot be drawn into: the canvas shows it.
+        drawOnPool([this] { m_painter->draw(); });
+        m_canvasCurrent = true;
+    }
     if (canvas.isNull()) {
         painter.fillRect(rect(), Qt::black);
     } else {

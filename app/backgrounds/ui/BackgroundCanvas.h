@@ -39,6 +39,9 @@ protected:
 private:
     // One frame; whether it changed the canvas and asked for a paint.
     bool advance(qint64 now);
+    // Draws the painter's frame straight into the window's own picture, where Qt paints this
+    // whole widget into a picture the frame can be drawn into as it is; whether it could.
+    bool drawIntoWindow(QPainter &painter);
 
     std::unique_ptr<BackgroundPainter> m_painter;
     std::function<qint64()> m_clock;
@@ -46,6 +49,9 @@ private:
     std::function<qreal()> m_pixelRatio;
     qreal m_drawnRatio = 0; // the ratio the canvas was last made for
     bool m_started = false;
+    // Whether the canvas shows the painter's state now: a painter that covers every pixel moves
+    // on at each frame and draws at the paint, into the window where it can.
+    bool m_canvasCurrent = false;
 };
 
 } // namespace t3orb::ui

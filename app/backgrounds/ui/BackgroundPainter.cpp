@@ -20,18 +20,30 @@ void BackgroundPainter::makeCanvas(QSize size, qreal pixelRatio, const QColor &f
     m_canvas.fill(fill);
 }
 
-void drawFrameOnPool(BackgroundPainter &painter, qint64 now) {
+void BackgroundPainter::drawInto(QImage &target) {
+    Q_ASSERT(coversEveryPixel() && target.size() == m_canvas.size() &&
+             target.format() == QImage::Format_ARGB32_Premultiplied);
+    std::swap(m_canvas, target);
+    draw();
+    std::swap(m_canvas, target);
+}
+
+void drawOnPool(const std::function<void()> &draw) {
     QThreadPool *pool = QThreadPool::globalInstance();
     if (!pool) {
-        painter.frame(now);
+        draw();
         return;
     }
     QSemaphore drawn;
-    pool->start([&painter, &drawn, now] {
-        painter.frame(now);
+    pool->start([&draw, &drawn] {
+        draw();
         drawn.release();
     });
     drawn.acquire();
+}
+
+void drawFrameOnPool(BackgroundPainter &painter, qint64 now) {
+    drawOnPool([&painter, now] { painter.frame(now); });
 }
 
 std::unique_ptr<BackgroundPainter>

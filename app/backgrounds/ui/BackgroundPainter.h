@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace t3orb::ui {
@@ -27,6 +28,17 @@ public:
     virtual void resize(QSize size, qreal pixelRatio, qint64 now) = 0;
     // One displayed frame: the state moves on and the canvas is drawn.
     virtual void frame(qint64 now) = 0;
+
+    // A painter whose every frame covers every pixel (no older frame shows through) can also
+    // move on without drawing, and draw its state later into the canvas or into another picture
+    // of the canvas's size and pixel ratio: the window's own, which spares copying each frame
+    // there. frame() is advance() and then draw().
+    virtual bool coversEveryPixel() const { return false; }
+    virtual void advance(qint64) {}
+    virtual void draw() {}
+    // draw() into `target` (premultiplied ARGB32 of the canvas's size and ratio) instead of the
+    // canvas, which keeps what it showed.
+    void drawInto(QImage &target);
     virtual void pointerMoved(QPointF, qint64) {}
     // A click on the background (not on a card or a button).
     virtual void pointerPressed(QPointF, qint64) {}
@@ -53,6 +65,8 @@ private:
 // tens of hand-overs a frame that cost more processor time than the fills; on a thread of the
 // pool it fills in one piece, and the frame costs one hand-over.
 void drawFrameOnPool(BackgroundPainter &painter, qint64 now);
+// Runs `draw` so, on a thread of the pool, the calling thread waiting for it.
+void drawOnPool(const std::function<void()> &draw);
 
 // The painter of the background `name` ("starry" for a name it does not know). The software
 // "particle" field is among them: the OpenGL one is a widget of its own.

@@ -42,11 +42,14 @@ void JellyfishPainter::pointerMoved(QPointF position, qint64) {
         m_sea->pointerMoved(position);
 }
 
-void JellyfishPainter::frame(qint64) {
+void JellyfishPainter::advance(qint64) {
+    if (m_sea)
+        m_sea->advance();
+}
+
+void JellyfishPainter::draw() {
     if (!m_sea)
         return;
-    m_sea->advance();
-
     // Hundreds of small glows a frame, laid straight into the canvas on whole device pixels (a
     // picture per plankton through QPainter costs more to set up than to draw), each band of
     // rows as soon as the light is laid there, while those rows are in the cache.

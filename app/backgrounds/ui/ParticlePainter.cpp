@@ -8,17 +8,18 @@ namespace t3orb::ui {
 void ParticlePainter::resize(QSize size, qreal pixelRatio, qint64 now) {
     if (m_startedAt < 0)
         m_startedAt = now;
+    m_now = now;
     m_field.resize(QSizeF(size), pixelRatio);
     makeCanvas(size, pixelRatio, Qt::black);
 }
 
 // Additive blending by hand: each covered pixel gains the point's colour times its alpha (and
 // times its coverage for points smaller than a pixel), saturating at white.
-void ParticlePainter::frame(qint64 now) {
+void ParticlePainter::draw() {
     if (m_startedAt < 0)
         return;
     m_canvas.fill(Qt::black);
-    const double time = home::ParticleField::timeAt(now - m_startedAt);
+    const double time = home::ParticleField::timeAt(m_now - m_startedAt);
     const int width = m_canvas.width();
     const int height = m_canvas.height();
     uchar *bits = m_canvas.bits();

@@ -13,13 +13,20 @@ public:
     using BackgroundPainter::BackgroundPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override;
+    void frame(qint64 now) override {
+        advance(now);
+        draw();
+    }
+    bool coversEveryPixel() const override { return true; }
+    void advance(qint64 now) override { m_now = now; }
+    void draw() override;
 
     const home::ParticleField &field() const { return m_field; }
 
 private:
     home::ParticleField m_field;
     qint64 m_startedAt = -1;
+    qint64 m_now = 0; // the time of the frame to draw
 };
 
 } // namespace t3orb::ui

@@ -28,11 +28,14 @@ void SeaPainter::pointerMoved(QPointF position, qint64 now) {
         m_sea->pointerMoved(position, now);
 }
 
-void SeaPainter::frame(qint64) {
+void SeaPainter::advance(qint64) {
+    if (m_sea)
+        m_sea->advance();
+}
+
+void SeaPainter::draw() {
     if (!m_sea)
         return;
-    m_sea->advance();
-
     const QSizeF size = m_sea->size();
     // The brightness pulses by less than a colour level a frame. In steps of 1/512 (about half
     // a level of the brightest channel each) the light keeps its colours for several frames,

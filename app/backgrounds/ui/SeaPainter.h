@@ -19,7 +19,13 @@ public:
     using BackgroundPainter::BackgroundPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override;
+    void frame(qint64 now) override {
+        advance(now);
+        draw();
+    }
+    bool coversEveryPixel() const override { return true; }
+    void advance(qint64 now) override;
+    void draw() override;
     void pointerMoved(QPointF position, qint64 now) override;
 
     const home::SeaWorld *sea() const { return m_sea ? &*m_sea : nullptr; }

@@ -93,11 +93,14 @@ void SnowPainter::drawFlakes(QPainter &painter, const QList<home::SnowScene::Fla
     }
 }
 
-void SnowPainter::frame(qint64) {
+void SnowPainter::advance(qint64) {
+    if (m_scene)
+        m_scene->advance();
+}
+
+void SnowPainter::draw() {
     if (!m_scene)
         return;
-    m_scene->advance();
-
     QPainter painter(&m_canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, m_sky);

@@ -18,7 +18,13 @@ public:
     using BackgroundPainter::BackgroundPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override;
+    void frame(qint64 now) override {
+        advance(now);
+        draw();
+    }
+    bool coversEveryPixel() const override { return true; }
+    void advance(qint64 now) override;
+    void draw() override;
 
     const home::SnowScene *scene() const { return m_scene ? &*m_scene : nullptr; }
 
