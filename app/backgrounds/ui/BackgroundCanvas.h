@@ -13,7 +13,9 @@ namespace t3orb::ui {
 class FrameLoop;
 
 // Shows a software-drawn background: each frame the painter draws its canvas and the widget
-// copies it to the screen.
+// copies it to the screen. A background whose frames cover every pixel is drawn at the paint
+// straight into the window's own picture instead, which spares that copy; its canvas is drawn
+// only for a paint that covers part of the widget or goes elsewhere (a grab).
 class BackgroundCanvas : public QWidget, public BackgroundAnimation {
     Q_OBJECT
 public:
