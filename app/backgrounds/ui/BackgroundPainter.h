@@ -60,6 +60,17 @@ private:
     std::unique_ptr<home::BackgroundRandom> m_random;
 };
 
+// A painter whose every frame covers every pixel: a frame is its move and its drawing.
+class CoveringPainter : public BackgroundPainter {
+public:
+    using BackgroundPainter::BackgroundPainter;
+    void frame(qint64 now) final {
+        advance(now);
+        draw();
+    }
+    bool coversEveryPixel() const final { return true; }
+};
+
 // Draws one frame of `painter` on a thread of Qt's global pool, the calling thread waiting for
 // it. QPainter splits each large fill into pieces for that pool's threads and waits for them,
 // tens of hand-overs a frame that cost more processor time than the fills; on a thread of the

@@ -14,16 +14,11 @@ namespace t3orb::ui {
 
 // Draws the deep sea: the light around the pointer, the plankton, then the jellyfish, each
 // brighter the nearer it is to the light.
-class JellyfishPainter final : public BackgroundPainter {
+class JellyfishPainter final : public CoveringPainter {
 public:
-    using BackgroundPainter::BackgroundPainter;
+    using CoveringPainter::CoveringPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override {
-        advance(now);
-        draw();
-    }
-    bool coversEveryPixel() const override { return true; }
     void advance(qint64 now) override;
     void draw() override;
     void pointerMoved(QPointF position, qint64 now) override;

@@ -8,16 +8,11 @@ namespace t3orb::ui {
 
 // Draws the particle field in software where OpenGL cannot be had: the same points, wave and
 // perspective, each point a square whose light adds to what lies under it.
-class ParticlePainter final : public BackgroundPainter {
+class ParticlePainter final : public CoveringPainter {
 public:
-    using BackgroundPainter::BackgroundPainter;
+    using CoveringPainter::CoveringPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override {
-        advance(now);
-        draw();
-    }
-    bool coversEveryPixel() const override { return true; }
     void advance(qint64 now) override { m_now = now; }
     void draw() override;
 

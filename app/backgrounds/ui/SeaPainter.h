@@ -14,16 +14,11 @@ class QPainter;
 namespace t3orb::ui {
 
 // Draws the sea: the pulsing light, the manta rays (furthest first) and the bubbles.
-class SeaPainter final : public BackgroundPainter {
+class SeaPainter final : public CoveringPainter {
 public:
-    using BackgroundPainter::BackgroundPainter;
+    using CoveringPainter::CoveringPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override {
-        advance(now);
-        draw();
-    }
-    bool coversEveryPixel() const override { return true; }
     void advance(qint64 now) override;
     void draw() override;
     void pointerMoved(QPointF position, qint64 now) override;

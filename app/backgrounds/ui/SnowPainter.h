@@ -13,16 +13,11 @@ namespace t3orb::ui {
 // Draws the winter scene: the sky gradient, the small flakes, the back and front trees, then the
 // large flakes in front of everything. The sky and the trees change only with the window's
 // size, so they are drawn once per size and copied each frame.
-class SnowPainter final : public BackgroundPainter {
+class SnowPainter final : public CoveringPainter {
 public:
-    using BackgroundPainter::BackgroundPainter;
+    using CoveringPainter::CoveringPainter;
 
     void resize(QSize size, qreal pixelRatio, qint64 now) override;
-    void frame(qint64 now) override {
-        advance(now);
-        draw();
-    }
-    bool coversEveryPixel() const override { return true; }
     void advance(qint64 now) override;
     void draw() override;
 
